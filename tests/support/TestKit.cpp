@@ -1,0 +1,1 @@
+// Shared pieces of the test programs live in this folder.
