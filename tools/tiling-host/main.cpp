@@ -1,1 +1,224 @@
-int main(){return 0;}
+// tiling-host: a command-line host that loads a built add-on into a simulated project, plays a scene and
+// reports what the add-on did.
+//
+//   tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] [--debug FILE]
+//   tiling-host menu [--addon PATH.apx]
+
+#include "sim/Report.hpp"
+#include "sim/Scene.hpp"
+#include "sim/ScenePlayer.hpp"
+#include "sim/SimHost.hpp"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitRefused = 2;
+
+struct Options {
+    std::string command;
+    std::string scene;
+    std::string addon;
+    std::string jsonReport;
+    std::string debugFile;
+    bool quiet = false;
+};
+
+void Usage() {
+    std::cerr << "usage: tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] [--debug FILE]\n"
+                 "       tiling-host menu [--addon PATH.apx]\n";
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Without --addon: the AC25 international build of the build tree, or of an installation beside this program.
+std::string DefaultAddOn() {
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        std::string exe(self, static_cast<std::size_t>(n));
+        std::string dir = exe.substr(0, exe.find_last_of('/'));
+        std::string installed = dir + "/../lib/lumra-tiling/LumraTiling_Release_AC25_INT.apx";
+        if (FileExists(installed))
+            return installed;
+    }
+    return LUMRA_DEFAULT_ADDON;
+}
+
+bool ParseArgs(int argc, char** argv, Options* o) {
+    if (argc < 2)
+        return false;
+    o->command = argv[1];
+    int i = 2;
+    if (o->command == "run") {
+        if (argc < 3)
+            return false;
+        o->scene = argv[2];
+        i = 3;
+    } else if (o->command != "menu") {
+        return false;
+    }
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc)
+                return false;
+            *out = argv[++i];
+            return true;
+        };
+        if (a == "--addon") {
+            if (!value(&o->addon))
+                return false;
+        } else if (a == "--json" && o->command == "run") {
+            if (!value(&o->jsonReport))
+                return false;
+        } else if (a == "--debug" && o->command == "run") {
+            if (!value(&o->debugFile))
+                return false;
+        } else if (a == "--quiet" && o->command == "run") {
+            o->quiet = true;
+        } else {
+            return false;
+        }
+    }
+    if (o->addon.empty())
+        o->addon = DefaultAddOn();
+    return true;
+}
+
+// Collects what the add-on writes to the standard error stream while it runs.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        char name[] = "/tmp/tiling-host-stderr-XXXXXX";
+        fd = mkstemp(name);
+        if (fd < 0)
+            return;
+        unlink(name);
+        saved = dup(STDERR_FILENO);
+        dup2(fd, STDERR_FILENO);
+    }
+    std::vector<std::string> Finish() {
+        std::vector<std::string> lines;
+        if (fd < 0)
+            return lines;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        lseek(fd, 0, SEEK_SET);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        close(fd);
+        fd = -1;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    }
+    ~StderrCapture() { Finish(); }
+
+private:
+    int fd = -1;
+    int saved = -1;
+};
+
+bool LoadAndStart(sim::SimHost& host, const std::string& addon, std::string* error) {
+    if (!host.LoadAddOn(addon, error))
+        return false;
+    return true;
+}
+
+int RunMenu(const Options& o) {
+    sim::SimHost host;
+    std::string error;
+    if (!LoadAndStart(host, o.addon, &error)) {
+        std::cerr << "tiling-host: " << error << "\n";
+        return kExitRefused;
+    }
+    host.Start();
+    for (const auto& item : host.Info().menu)
+        std::cout << item << "\n";
+    host.Stop();
+    return kExitOk;
+}
+
+int RunScene(const Options& o) {
+    sim::Scene scene;
+    std::string error;
+    if (!sim::LoadScene(o.scene, &scene, &error) || !sim::CheckScriptIds(scene, &error)) {
+        std::cerr << "tiling-host: " << error << "\n";
+        return kExitRefused;
+    }
+    sim::SimHost host;
+    if (!LoadAndStart(host, o.addon, &error) ||
+        !sim::OpenSceneProject(scene, host, host.Info().folder, &error)) {
+        std::cerr << "tiling-host: " << error << "\n";
+        return kExitRefused;
+    }
+    int exitCode = kExitOk;
+    {
+        StderrCapture capture;
+        host.Start();
+        for (const auto& step : scene.script) {
+            if (!sim::PlayStep(host, step, &error)) {
+                exitCode = kExitRefused;
+                break;
+            }
+        }
+        host.GetJournal().SetStep(0);
+        host.Stop();
+        host.stderrLines = capture.Finish();
+    }
+    if (exitCode != kExitOk)
+        std::cerr << "tiling-host: " << scene.file << ": " << error << "\n";
+    picojson::value report = sim::BuildReport(host);
+    if (!o.quiet)
+        sim::PrintReport(report, std::cout);
+    if (!o.jsonReport.empty()) {
+        std::ofstream out(o.jsonReport);
+        out << report.serialize(true);
+        if (!out) {
+            std::cerr << "tiling-host: cannot write " << o.jsonReport << "\n";
+            return kExitFailed;
+        }
+    }
+    if (!o.debugFile.empty()) {
+        std::ofstream out(o.debugFile);
+        out << GS::DebugOutput::Text();
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseArgs(argc, argv, &o)) {
+        Usage();
+        return kExitRefused;
+    }
+    try {
+        return o.command == "menu" ? RunMenu(o) : RunScene(o);
+    } catch (const std::exception& e) {
+        std::cerr << "tiling-host: the add-on failed: " << e.what() << "\n";
+        return kExitFailed;
+    }
+}

@@ -1,0 +1,185 @@
+#include "ScenePlayer.hpp"
+
+#include "SimHost.hpp"
+
+#include "api/APIErrors.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace sim {
+
+namespace {
+
+bool IsCreatedId(const std::string& id) { return id.rfind("tile-", 0) == 0; }
+
+bool Fail(std::string* error, const SceneStep& step, const std::string& why) {
+    *error = step.place + ": " + why;
+    return false;
+}
+
+Element* FindOrFail(SimHost& host, const SceneStep& step, const std::string& id, std::string* error) {
+    Element* e = host.GetProject().FindById(id);
+    if (e == nullptr)
+        Fail(error, step, "no element '" + id + "'");
+    return e;
+}
+
+// Tells the watched elements that changed along with `changed` (the one the user acted on).
+void NotifyChangedNeighbours(SimHost& host, const std::vector<API_Guid>& neighbours) {
+    for (const auto& guid : neighbours)
+        if (host.GetProject().Find(guid) != nullptr)
+            host.NotifyElement(guid, host.ChangedElementCode());
+}
+
+bool PlayMenu(SimHost& host, const SceneStep& step, std::string* error) {
+    if (step.menuPosition > 0) {
+        host.ChooseMenuItem(static_cast<Int16>(step.menuPosition));
+        return true;
+    }
+    bool found = false;
+    host.ChooseMenuItem(step.menuText, &found);
+    if (!found)
+        return Fail(error, step, "the menu has no item '" + step.menuText + "'");
+    return true;
+}
+
+bool PlaySelect(SimHost& host, const SceneStep& step, std::string* error) {
+    std::vector<API_Guid> guids;
+    for (const auto& id : step.ids) {
+        Element* e = FindOrFail(host, step, id, error);
+        if (e == nullptr)
+            return false;
+        guids.push_back(e->record.header.guid);
+    }
+    host.Select(guids);
+    return true;
+}
+
+bool PlayEdit(SimHost& host, const SceneStep& step, std::string* error) {
+    Element* e = FindOrFail(host, step, step.id, error);
+    if (e == nullptr)
+        return false;
+    API_Element before = e->record;
+    if (!EditElement(*e, step.fields, host.GetProject(), step.place + ".set", error))
+        return false;
+    e->previous = before;
+    API_Guid guid = e->record.header.guid;
+    std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid);
+    host.NotifyElement(guid, host.EditedElementCode());
+    NotifyChangedNeighbours(host, neighbours);
+    return true;
+}
+
+bool PlayCreate(SimHost& host, const SceneStep& step, std::string* error) {
+    Element e;
+    if (!MakeElement(step.fields, host.GetProject(), step.place + ".element", &e, error))
+        return false;
+    API_Guid guid = e.record.header.guid;
+    host.GetProject().Add(std::move(e));
+    std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid);
+    host.NotifyElement(guid, host.NewElementCode());
+    NotifyChangedNeighbours(host, neighbours);
+    return true;
+}
+
+bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
+    std::vector<API_Guid> guids;
+    for (const auto& id : step.ids) {
+        Element* e = FindOrFail(host, step, id, error);
+        if (e == nullptr)
+            return false;
+        guids.push_back(e->record.header.guid);
+    }
+    std::vector<API_Guid> neighbours;
+    for (const auto& guid : guids)
+        for (const auto& n : ElementsChangedWith(host, guid))
+            neighbours.push_back(n);
+    // The add-on is told while the element and its links can still be read.
+    for (const auto& guid : guids)
+        if (host.GetProject().Find(guid) != nullptr)
+            host.NotifyElement(guid, host.DeletedElementCode());
+    for (const auto& guid : guids) {
+        if (const Element* e = host.GetProject().Find(guid)) {
+            JournalEntry& entry = host.GetJournal().Add("userDeleted");
+            entry.fields["id"] = JsonText(e->id);
+        }
+        host.GetProject().Remove(guid);
+    }
+    std::vector<API_Guid> remaining;
+    for (const auto& n : neighbours)
+        if (std::find(guids.begin(), guids.end(), n) == guids.end() &&
+            std::find(remaining.begin(), remaining.end(), n) == remaining.end())
+            remaining.push_back(n);
+    NotifyChangedNeighbours(host, remaining);
+    return true;
+}
+
+} // namespace
+
+std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid) {
+    if (!host.changedWith)
+        return {};
+    return host.changedWith(guid);
+}
+
+bool CheckScriptIds(const Scene& scene, std::string* error) {
+    std::set<std::string> known;
+    for (const auto& e : scene.elements) {
+        auto it = e.find("id");
+        if (it != e.end() && it->second.is<std::string>())
+            known.insert(it->second.get<std::string>());
+    }
+    for (const auto& step : scene.script) {
+        std::vector<std::string> named = step.ids;
+        if (!step.id.empty())
+            named.push_back(step.id);
+        for (const auto& id : named) {
+            if (known.count(id) == 0 && !IsCreatedId(id)) {
+                *error = scene.file + ": " + step.place + ": no element '" + id + "'";
+                return false;
+            }
+        }
+        if (step.action == "create") {
+            auto it = step.fields.find("id");
+            if (it != step.fields.end() && it->second.is<std::string>())
+                known.insert(it->second.get<std::string>());
+        }
+    }
+    return true;
+}
+
+bool PlayStep(SimHost& host, const SceneStep& step, std::string* error) {
+    host.GetJournal().SetStep(step.number);
+    host.GetAnswers().Clear();
+    for (const auto& a : step.answers)
+        host.GetAnswers().Push(a);
+    bool ok = true;
+    if (step.action == "menu")
+        ok = PlayMenu(host, step, error);
+    else if (step.action == "select")
+        ok = PlaySelect(host, step, error);
+    else if (step.action == "edit")
+        ok = PlayEdit(host, step, error);
+    else if (step.action == "create")
+        ok = PlayCreate(host, step, error);
+    else if (step.action == "delete")
+        ok = PlayDelete(host, step, error);
+    else if (step.action == "notify") {
+        Element* e = FindOrFail(host, step, step.id, error);
+        ok = e != nullptr;
+        if (ok && host.NotifyElement(e->record.header.guid, step.code) == APIERR_GENERAL) {
+            JournalEntry& entry = host.GetJournal().Add("notWatched");
+            entry.fields["id"] = JsonText(step.id);
+        }
+    } else if (step.action == "projectEvent")
+        host.NotifyProjectEvent(step.code, 0);
+    // Answers the step did not use are the user's unused clicks; the journal says so.
+    if (ok && !host.GetAnswers().Empty()) {
+        JournalEntry& entry = host.GetJournal().Add("unusedAnswers");
+        entry.fields["count"] = JsonNumber(static_cast<double>(host.GetAnswers().Size()));
+    }
+    return ok;
+}
+
+} // namespace sim

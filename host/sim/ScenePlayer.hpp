@@ -1,0 +1,28 @@
+#ifndef SIM_SCENEPLAYER_HPP
+#define SIM_SCENEPLAYER_HPP
+
+// Plays a scene's script against a started add-on: each step is one user action, with the answers to
+// the interactive calls it makes queued beforehand.
+
+#include "Scene.hpp"
+
+#include <string>
+
+namespace sim {
+
+class SimHost;
+
+// Checks that every id the script names exists by then (ids of elements the add-on creates, "tile-N",
+// are checked when their step runs).
+bool CheckScriptIds(const Scene& scene, std::string* error);
+
+// Plays one step. Answers false, with a reason, when the step cannot be carried out.
+bool PlayStep(SimHost& host, const SceneStep& step, std::string* error);
+
+// The GUIDs of elements that a change of `guid` changes too (junction clean-up of walls), in creation
+// order; the simulated host's wall geometry answers it.
+std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid);
+
+} // namespace sim
+
+#endif
