@@ -116,10 +116,11 @@ public:
 
     void SetSlot(HostSlot slot, void* fn) { table.slots[static_cast<std::size_t>(slot)] = fn; }
     void ClearSlot(HostSlot slot) { SetSlot(slot, nullptr); }
-    void SetEnvironmentSelector(UInt32 selector, SelectorHandler handler) { envSelectors[selector] = std::move(handler); }
-    void SetUtilitySelector(UInt32 selector, SelectorHandler handler) { utilSelectors[selector] = std::move(handler); }
-    void SetInterfaceSelector(UInt32 selector, SelectorHandler handler) { ioSelectors[selector] = std::move(handler); }
-    void SetAutomateSelector(UInt32 selector, SelectorHandler handler) { doSelectors[selector] = std::move(handler); }
+    // An empty handler removes the operation: the host then answers APIERR_NOTSUPPORTED for it.
+    void SetEnvironmentSelector(UInt32 selector, SelectorHandler handler) { SetSelector(envSelectors, selector, std::move(handler)); }
+    void SetUtilitySelector(UInt32 selector, SelectorHandler handler) { SetSelector(utilSelectors, selector, std::move(handler)); }
+    void SetInterfaceSelector(UInt32 selector, SelectorHandler handler) { SetSelector(ioSelectors, selector, std::move(handler)); }
+    void SetAutomateSelector(UInt32 selector, SelectorHandler handler) { SetSelector(doSelectors, selector, std::move(handler)); }
     GSErrCode Dispatch(int dispatcher, UInt32 selector, void* p1, void* p2, void* p3, void* p4, void* p5);
 
     // The add-on's callbacks as it installed them.
@@ -154,6 +155,12 @@ private:
     bool Exchange(GetExportedFuncAddrsProc getExported, SetImportedFuncAddrsProc setImported,
                   const std::string& apxPath, std::string* error);
     void InstallSlots();
+    static void SetSelector(std::map<UInt32, SelectorHandler>& selectors, UInt32 selector, SelectorHandler handler) {
+        if (handler)
+            selectors[selector] = std::move(handler);
+        else
+            selectors.erase(selector);
+    }
 
     HostFunctionTable table{};
     API_ExportedFuncs entries{};

@@ -18,7 +18,10 @@ struct NamedCode {
     const char* name;
 };
 
-#define NAMED(code) NamedCode{code, #code}
+#define NAMED(code)                                                                                          \
+    NamedCode {                                                                                              \
+        code, #code                                                                                          \
+    }
 
 const NamedCode kNamedCodes[] = {
     NAMED(APIERR_GENERAL),
@@ -98,7 +101,9 @@ const NamedCode kNamedCodes[] = {
 
 #undef NAMED
 
-GSErrCode Code(UInt32 value) { return static_cast<GSErrCode>(value); }
+GSErrCode Code(UInt32 value) {
+    return static_cast<GSErrCode>(value);
+}
 
 TEST(ErrorNames, EveryHostCodeHasItsName) {
     for (const NamedCode& c : kNamedCodes)
@@ -128,14 +133,17 @@ TEST(ErrorNames, EmptySlotAndEmptySelection) {
 
 class ErrorNamesAroundRuns : public ::testing::TestWithParam<UInt32> {};
 
-TEST_P(ErrorNamesAroundRuns, CodesNextToARunHaveNoName) { EXPECT_STREQ(ApiErrorName(Code(GetParam())), "???"); }
+TEST_P(ErrorNamesAroundRuns, CodesNextToARunHaveNoName) {
+    EXPECT_STREQ(ApiErrorName(Code(GetParam())), "???");
+}
 
 // The codes just before and just after each run of consecutive codes.
 INSTANTIATE_TEST_SUITE_P(Neighbours, ErrorNamesAroundRuns,
-                         ::testing::Values(0x81060000, 0x81060004, 0x81060064, 0x81060073, 0x810600C8, 0x810600D4,
-                                           0x810600DB, 0x810600E5, 0x8106012C, 0x81060136, 0x81060190, 0x81060196,
-                                           0x810601F4, 0x810601F9, 0x810601FD, 0x81060203, 0x81060207, 0x81060209,
-                                           0x81060211, 0x81060213, 0x81060384, 0x8106038E, 0x810603E8, 0x810603EB));
+                         ::testing::Values(0x81060000, 0x81060004, 0x81060064, 0x81060073, 0x810600C8,
+                                           0x810600D4, 0x810600DB, 0x810600E5, 0x8106012C, 0x81060136,
+                                           0x81060190, 0x81060196, 0x810601F4, 0x810601F9, 0x810601FD,
+                                           0x81060203, 0x81060207, 0x81060209, 0x81060211, 0x81060213,
+                                           0x81060384, 0x8106038E, 0x810603E8, 0x810603EB));
 
 TEST(ErrorNames, CodesFarFromTheTableHaveNoName) {
     for (GSErrCode code : {0, 1, -1, INT_MIN, INT_MAX, Code(0x01060001), Code(0x80060001), Code(0x82060001)})

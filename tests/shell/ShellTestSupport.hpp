@@ -3,6 +3,9 @@
 
 // Helpers of the shell's tests: scratch folders and the files of the build.
 
+#include "api/HostTable.hpp"
+#include "gs/UniString.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,22 @@ inline std::string SourcePath(const std::string& relative) {
     return std::string(LUMRA_SOURCE_DIR) + "/" + relative;
 }
 
+// The build that is linked into the test programs.
+constexpr const char* kLinkedBuild = "LumraTiling_Release_AC25_INT";
+
+// The path as the host's 8-bit shell call receives it: every character narrowed on its own (itself when it
+// fits into 8 bits, '?' otherwise), read back as Latin-1.
+inline std::string Narrowed(const std::string& utf8) {
+    std::string latin1;
+    for (char16_t c : GS::Utf8ToUtf16(utf8))
+        latin1.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+    return GS::UniString(latin1.c_str(), GS::CC_Latin1).ToUtf8();
+}
+
 } // namespace shelltest
+
+// The linked add-on's two exports.
+extern "C" GSErrCode GetExportedFuncAddrs(API_ExportedFuncs* entry);
+extern "C" GSErrCode SetImportedFuncAddrs(const HostFunctionTable* table);
 
 #endif
