@@ -2,8 +2,10 @@
 # Installs the Debian packages the build, the tests, the benchmarks and the fuzzers need.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
+# clang and libclang-rt-14-dev: the fuzz targets (libFuzzer and the sanitizer runtimes for clang).
 packages=(cmake g++ make pkg-config libpolyclipping-dev libcurl4-openssl-dev picojson-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev groff openssl python3)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev groff openssl python3
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

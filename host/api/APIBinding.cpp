@@ -160,7 +160,9 @@ GSErrCode HostDisposeBasicAttributeDefs(API_AttributeDefExt* defs) { LUMRA_CALL(
 
 // ---- body building
 
-GSErrCode HostBodyCreate(API_BodyData** body) { LUMRA_CALL(BodyCreate, body); }
+GSErrCode HostBodyCreate(const API_BodyData* source, const void* reserved, API_BodyData** body) {
+    LUMRA_CALL(BodyCreate, source, reserved, body);
+}
 GSErrCode HostBodyAddVertex(API_BodyData* body, const API_Coord3D& coord, Int32* index) {
     LUMRA_CALL(BodyAddVertex, body, &coord, index);
 }
@@ -170,11 +172,14 @@ GSErrCode HostBodyAddEdge(API_BodyData* body, Int32 vert1, Int32 vert2, Int32* i
 GSErrCode HostBodyAddPolyNormal(API_BodyData* body, const API_Coord3D& normal, Int32* index) {
     LUMRA_CALL(BodyAddPolyNormal, body, &normal, index);
 }
-GSErrCode HostBodyAddPolygon(API_BodyData* body, const GS::Array<Int32>& edges, Int32 normalIndex, Int32* index) {
+GSErrCode HostBodyAddPolygon(API_BodyData* body, const GS::Array<Int32>& edges, Int32 normalIndex,
+                             API_OverriddenAttribute material, Int32* index) {
     std::vector<Int32> list(edges.begin(), edges.end());
-    LUMRA_CALL(BodyAddPolygon, body, list.data(), static_cast<Int32>(list.size()), normalIndex, index);
+    LUMRA_CALL(BodyAddPolygon, body, list.data(), static_cast<Int32>(list.size()), normalIndex, material, index);
 }
-GSErrCode HostBodyFinish(API_BodyData* body, GSHandle* memoBody) { LUMRA_CALL(BodyFinish, body, memoBody); }
+GSErrCode HostBodyFinish(API_BodyData* body, GSHandle* memoBody, GSHandle* memoMaterialMap) {
+    LUMRA_CALL(BodyFinish, body, memoBody, memoMaterialMap);
+}
 GSErrCode HostBodyDispose(API_BodyData** body) { LUMRA_CALL(BodyDispose, body); }
 
 // ---- with the token

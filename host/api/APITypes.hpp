@@ -307,7 +307,15 @@ struct API_ElementMemo {
     API_PolyArc** parcs;         // arcs of the polygon
     API_AddParType** params;     // parameter list of an object
     GSHandle morphBody;          // body of a morph (see the body-building calls)
+    GSHandle morphMaterialMapTable; // materials of the morph body's polygons (see the body-building calls)
     Int32 reserved[8];
+};
+
+// The material of a polygon of a body under construction: an attribute index and whether it overrides
+// the element's own material.
+struct API_OverriddenAttribute {
+    Int32 attributeIndex;
+    bool overridden;
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 0x00000001;
@@ -480,6 +488,16 @@ struct API_RubberLineType {
     API_Coord3D c2;
     Int32 drawMode;
     Int32 reserved[3];
+};
+
+// The object settings dialog ('OBJS'): the caller sets the element record's header type and the unique-ID
+// text of the library part to offer; on success the dialog fills the element record and hands over the
+// object's parameter list, which the caller disposes.
+struct API_ObjectSettingsPars {
+    API_Element elemDef;
+    API_AddParType** addPars;
+    char partUnID[128];
+    Int32 reserved[4];
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -27,10 +27,11 @@ constexpr UInt32 APIUtil_CloseParams = FourCC("CPAR");     // (null, null, null,
 constexpr UInt32 APIIo_SettingsDialog = FourCC("SETD");    // (API_ToolBoxItem*, null, null, null, null)
 constexpr UInt32 APIIo_GetPoint = FourCC("IPOI");          // (API_GetPointType*, APIRubberLineInfoProc, ...)
 constexpr UInt32 APIIo_DrawRubberLine = FourCC("DRLI");    // (API_RubberLineType*, null, null, null, null)
-constexpr UInt32 APIIo_ObjectSettings = FourCC("OBJS");    // (API_ObjectSettingsPars*, null, ...)
+constexpr UInt32 APIIo_ObjectSettings = FourCC("OBJS");    // (API_ObjectSettingsPars*, null, null, null, null)
 
 constexpr UInt32 APIDo_Zoom = FourCC("ZOOM");              // (API_Box*, null, null)
 
+// Solid operations (HostSolidOperation): the target's body minus the operator's.
 constexpr UInt32 APISolid_Substract = FourCC("SSUB");
 
 // The element whose parameters 'OPAR' opens, and what 'GPAR' hands out (the caller disposes `params`).
@@ -64,13 +65,21 @@ GSErrCode HostDisposeAttributeDefs(API_AttributeDef* defs);
 GSErrCode HostDisposeBasicAttributeDefs(API_AttributeDefExt* defs);
 
 // ---- body building
-GSErrCode HostBodyCreate(API_BodyData** body);
+// A new body under construction, empty or a copy of `source`; `reserved` must be null. The caller releases
+// it with HostBodyDispose.
+GSErrCode HostBodyCreate(const API_BodyData* source, const void* reserved, API_BodyData** body);
+// Vertices are numbered from 0, edges from 1 and normal vectors from 1, each in the order of adding.
 GSErrCode HostBodyAddVertex(API_BodyData* body, const API_Coord3D& coord, Int32* index);
 GSErrCode HostBodyAddEdge(API_BodyData* body, Int32 vert1, Int32 vert2, Int32* index);
 GSErrCode HostBodyAddPolyNormal(API_BodyData* body, const API_Coord3D& normal, Int32* index);
+// `edges` names the polygon's edges in order, each negated when the polygon runs along it backwards; a 0
+// entry separates two contours. A normal index of 0 lets the host take the normal from the first contour;
+// a negative one faces the polygon against that normal vector.
 GSErrCode HostBodyAddPolygon(API_BodyData* body, const GS::Array<Int32>& edges, Int32 normalIndex,
-                             Int32* index);
-GSErrCode HostBodyFinish(API_BodyData* body, GSHandle* memoBody);
+                             API_OverriddenAttribute material, Int32* index);
+// Hands out the finished body and its polygons' materials as two new handles for an element memo's morph
+// fields (released with the memo).
+GSErrCode HostBodyFinish(API_BodyData* body, GSHandle* memoBody, GSHandle* memoMaterialMap);
 GSErrCode HostBodyDispose(API_BodyData** body);
 
 // ---- with the token
@@ -120,6 +129,8 @@ GSErrCode HostGetAttribute(API_Attribute* attribute);
 GSErrCode HostGetAttributeDefs(API_AttrTypeID typeID, Int32 index, API_AttributeDef* defs);
 GSErrCode HostGetBasicAttributeDefs(API_AttrTypeID typeID, Int32 index, API_AttributeDefExt* defs);
 
+// Runs a solid operation ('SSUB') of the operator element on the target element inside an undoable
+// command; on success `results` lists the new elements whose 3D models carry the result.
 GSErrCode HostSolidOperation(const API_Guid& target, const API_Guid& operatorElem, UInt32 selector,
                              GS::Array<API_Guid>* results);
 

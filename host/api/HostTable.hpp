@@ -85,13 +85,14 @@ struct API_BodyData;
     X(DisposeAttributeDefs, GSErrCode, (API_AttributeDef * defs))                                             \
     X(DisposeBasicAttributeDefs, GSErrCode, (API_AttributeDefExt * defs))                                     \
     /* body building */                                                                                        \
-    X(BodyCreate, GSErrCode, (API_BodyData * *body))                                                          \
+    X(BodyCreate, GSErrCode, (const API_BodyData* source, const void* reserved, API_BodyData** body))         \
     X(BodyAddVertex, GSErrCode, (API_BodyData * body, const API_Coord3D* coord, Int32* index))                \
     X(BodyAddEdge, GSErrCode, (API_BodyData * body, Int32 vert1, Int32 vert2, Int32* index))                  \
     X(BodyAddPolyNormal, GSErrCode, (API_BodyData * body, const API_Coord3D* normal, Int32* index))           \
     X(BodyAddPolygon, GSErrCode,                                                                               \
-      (API_BodyData * body, const Int32* edges, Int32 edgeCount, Int32 normalIndex, Int32* index))            \
-    X(BodyFinish, GSErrCode, (API_BodyData * body, GSHandle * memoBody))                                      \
+      (API_BodyData * body, const Int32* edges, Int32 edgeCount, Int32 normalIndex,                           \
+       API_OverriddenAttribute material, Int32* index))                                                       \
+    X(BodyFinish, GSErrCode, (API_BodyData * body, GSHandle * memoBody, GSHandle * memoMaterialMap))          \
     X(BodyDispose, GSErrCode, (API_BodyData * *body))                                                         \
     /* everything below passes the token first */                                                             \
     X(KeepInMemory, GSErrCode, (API_Token token, bool keep))                                                  \

@@ -1,6 +1,7 @@
-// Element records and memos: read, create, change (honouring the change mask), delete; the default
-// object; the selection.
+// Element records and memos: read, create (objects and morphs), change (honouring the change mask), delete;
+// the default object and the morph defaults; the selection.
 
+#include "MorphBody.hpp"
 #include "SimHost.hpp"
 
 #include "api/APIErrors.hpp"
@@ -165,6 +166,28 @@ GSErrCode DisposeMemo(API_ElementMemo* memo) {
     return NoError;
 }
 
+// A morph takes its body from the memo's morph body field (as the body-building calls finish it) and keeps
+// a copy of its own; the record's transformation matrix places the body in the model.
+GSErrCode CreateMorph(SimHost& host, API_Element* element, const API_ElementMemo* memo) {
+    Project& project = host.GetProject();
+    MorphBody body;
+    if (memo == nullptr || !ReadBodyHandle(memo->morphBody, &body))
+        return APIERR_BADPARS;
+    if (project.FindStory(element->header.floorInd) == nullptr)
+        return APIERR_INVALFLOOR;
+    Element created;
+    created.id = project.NextCreatedId();
+    created.record = *element;
+    created.record.header.guid = Project::GuidForId(created.id);
+    created.morphBody = CopyHandle(memo->morphBody);
+    element->header.guid = created.record.header.guid;
+    JournalEntry& e = host.GetJournal().Add("created");
+    e.fields["id"] = JsonText(created.id);
+    e.fields["type"] = JsonText("morph");
+    project.Add(std::move(created));
+    return NoError;
+}
+
 GSErrCode CreateElement(API_Token token, API_Element* element, API_ElementMemo* memo) {
     SIM_TOKEN_OR_FAIL(CreateElement, token);
     if (element == nullptr)
@@ -172,6 +195,8 @@ GSErrCode CreateElement(API_Token token, API_Element* element, API_ElementMemo* 
     if (!ChangeScopeOrFail(host))
         return APIERR_NEEDSUNDOSCOPE;
     Project& project = host->GetProject();
+    if (element->header.typeID == API_MorphID)
+        return CreateMorph(*host, element, memo);
     if (element->header.typeID != API_ObjectID)
         return APIERR_BADELEMENTTYPE;
     const LibraryPart* part = project.FindPartByIndex(element->object.libInd);
@@ -234,6 +259,16 @@ GSErrCode DeleteElements(API_Token token, const API_Guid* guids, Int32 count) {
     return NoError;
 }
 
+// The morph tool's settings: on the first story, placed where its body is built. They cannot be changed.
+GSErrCode MorphDefaults(API_Element* element) {
+    API_ElemVariationID variation = element->header.variationID;
+    *element = API_Element{};
+    element->header.typeID = API_MorphID;
+    element->header.variationID = variation;
+    IdentityMatrix(element->morph.tranmat);
+    return NoError;
+}
+
 GSErrCode GetDefaults(API_Token token, API_Element* element, API_ElementMemo* memo) {
     SIM_TOKEN_OR_FAIL(GetDefaults, token);
     if (element == nullptr)
@@ -241,6 +276,8 @@ GSErrCode GetDefaults(API_Token token, API_Element* element, API_ElementMemo* me
     Project& project = host->GetProject();
     API_ElemTypeID type = element->header.typeID;
     API_ElemVariationID variation = element->header.variationID;
+    if (type == API_MorphID)
+        return MorphDefaults(element);
     if (type != API_ObjectID)
         return APIERR_BADELEMENTTYPE;
     *element = project.defaultObject;
@@ -335,6 +372,7 @@ void FreeMemo(API_ElementMemo* memo) {
     BMKillHandle(&memo->parcs);
     DisposeParamHandle(&memo->params);
     BMKillHandle(&memo->morphBody);
+    BMKillHandle(&memo->morphMaterialMapTable);
 }
 
 void InstallElementOperations(SimHost& host) {

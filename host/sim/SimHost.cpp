@@ -146,6 +146,11 @@ void SimHost::InstallSlots() {
     InstallInterfaceOperations(*this);
     InstallEnvironmentOperations(*this);
     InstallAttributeOperations(*this);
+    InstallWallOperations(*this);
+    InstallViewOptionsOperations(*this);
+    InstallBodyOperations(*this);
+    InstallSolidOperations(*this);
+    InstallObjectSettingsOperations(*this);
 }
 
 UInt64 SimHost::TotalCalls() const {

@@ -188,6 +188,11 @@ void InstallLibraryOperations(SimHost& host);
 void InstallInterfaceOperations(SimHost& host);
 void InstallEnvironmentOperations(SimHost& host);
 void InstallAttributeOperations(SimHost& host);
+void InstallWallOperations(SimHost& host);
+void InstallViewOptionsOperations(SimHost& host);
+void InstallBodyOperations(SimHost& host);
+void InstallSolidOperations(SimHost& host);
+void InstallObjectSettingsOperations(SimHost& host);
 
 // Memo handles the host hands out and takes back.
 void FreeMemo(API_ElementMemo* memo);

@@ -206,7 +206,10 @@ TEST_F(ShellMenu, ManualWithoutANameOpensTheAddOnsFolderQuietly) {
 }
 
 TEST_F(ShellMenu, MissingManualOnlyMakesTheShellCallFail) {
-    Start();
+    // An installation whose folder lacks the guide: the add-on's resources beside it and nothing else.
+    TempDir folder;
+    WriteFile(folder / (std::string(kLinkedBuild) + ".rsrc"), ReadFile(ResourcePath(kLinkedBuild)));
+    Start(folder / (std::string(kLinkedBuild) + ".apx"));
     EXPECT_EQ(host.ChooseMenuItem(UserManualCommand), NoError);
     auto opens = host.GetJournal().OfKind("shellOpen");
     ASSERT_EQ(opens.size(), 1u);

@@ -1,0 +1,21 @@
+#ifndef SIM_BODIES_HPP
+#define SIM_BODIES_HPP
+
+// The 3D bodies of the project's elements, built from the project as it is now. Walls are prisms over
+// their cleaned-up footprint with their windows and doors cut through; slabs are prisms over their
+// outline with its holes; columns are boxes.
+
+#include "Mesh3D.hpp"
+#include "Project.hpp"
+
+#include <vector>
+
+namespace sim {
+
+// Answers NoError and at least one body; APIERR_NO3D for an element that has nothing to show (no
+// length, no thickness, no height); APIERR_NOTSUPPORTED for what this host cannot build.
+GSErrCode BuildBodies(const Project& project, const Element& element, std::vector<Mesh3D>* bodies);
+
+} // namespace sim
+
+#endif

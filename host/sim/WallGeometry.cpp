@@ -1,0 +1,331 @@
+#include "WallGeometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace sim {
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kAngleTolerance = 1e-9;
+// A curved wall is followed in segments of at most this central angle.
+constexpr double kArcStep = 3.14159265358979323846 / 18.0;
+// A cleaned footprint must keep at least this much of each side line.
+constexpr double kMinimumSide = 1e-9;
+
+API_Coord Add(const API_Coord& a, const API_Coord& b) { return {a.x + b.x, a.y + b.y}; }
+API_Coord Sub(const API_Coord& a, const API_Coord& b) { return {a.x - b.x, a.y - b.y}; }
+API_Coord Scale(const API_Coord& a, double f) { return {a.x * f, a.y * f}; }
+double Dot(const API_Coord& a, const API_Coord& b) { return a.x * b.x + a.y * b.y; }
+double Cross(const API_Coord& a, const API_Coord& b) { return a.x * b.y - a.y * b.x; }
+double Distance(const API_Coord& a, const API_Coord& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool SamePoint(const API_Coord& a, const API_Coord& b) { return Distance(a, b) < kJoinTolerance; }
+
+bool OnSameStory(const WallInput& a, const WallInput& b) { return a.wall.head.floorInd == b.wall.head.floorInd; }
+
+// Straight and of some length: the walls whose drawn rectangle is their body's base.
+bool HasRectangle(const API_WallType& wall) { return !IsCurved(wall) && MakeFrame(wall).length > 0.0; }
+
+bool AreParallel(const WallFrame& a, const WallFrame& b) { return std::fabs(Cross(a.u, b.u)) < kParallelTolerance; }
+
+bool IsEndOf(const WallFrame& f, const API_Coord& p) { return SamePoint(p, f.beg) || SamePoint(p, f.end); }
+
+// Whether the point lies on or in the wall's rectangle as drawn.
+bool TouchesBody(const WallFrame& f, const API_Coord& p) {
+    const double t = f.T(p);
+    const double s = f.S(p);
+    return t >= -kJoinTolerance && t <= f.length + kJoinTolerance && s >= f.lo - kJoinTolerance &&
+           s <= f.hi + kJoinTolerance;
+}
+
+// The side line of `v` that a wall running along `dir` reaches first.
+double NearFaceOffset(const WallFrame& v, const API_Coord& dir) { return Dot(dir, v.n) > 0.0 ? v.lo : v.hi; }
+
+// t along `w` where its line at left offset s crosses the line through `a` along `dir`.
+double TAtLine(const WallFrame& w, double s, const API_Coord& a, const API_Coord& dir) {
+    const API_Coord w0 = Add(w.beg, Scale(w.n, s));
+    return Cross(Sub(a, w0), dir) / Cross(w.u, dir);
+}
+
+API_Coord LineThrough(const WallFrame& v, double s) { return Add(v.beg, Scale(v.n, s)); }
+
+// The new ends of the two side lines at one end: t at lo and t at hi.
+struct EndCut {
+    double lo;
+    double hi;
+};
+
+EndCut Mitre(const WallFrame& w, bool wAtEnd, const WallFrame& v, bool vAtEnd) {
+    const API_Coord awayW = wAtEnd ? Scale(w.u, -1.0) : w.u;
+    const API_Coord awayV = vAtEnd ? Scale(v.u, -1.0) : v.u;
+    // The inner sides of the corner meet at the inner corner, the outer ones at the outer corner; the
+    // mitre runs through both.
+    const bool wInnerIsHi = Dot(w.n, awayV) > 0.0;
+    const bool vInnerIsHi = Dot(v.n, awayW) > 0.0;
+    const double vInner = vInnerIsHi ? v.hi : v.lo;
+    const double vOuter = vInnerIsHi ? v.lo : v.hi;
+    const double tAtLo = TAtLine(w, w.lo, LineThrough(v, wInnerIsHi ? vOuter : vInner), v.u);
+    const double tAtHi = TAtLine(w, w.hi, LineThrough(v, wInnerIsHi ? vInner : vOuter), v.u);
+    return {tAtLo, tAtHi};
+}
+
+EndCut ButtCut(const WallFrame& w, bool wAtEnd, const WallFrame& v) {
+    const API_Coord towardEnd = wAtEnd ? w.u : Scale(w.u, -1.0);
+    const API_Coord face = LineThrough(v, NearFaceOffset(v, towardEnd));
+    return {TAtLine(w, w.lo, face, v.u), TAtLine(w, w.hi, face, v.u)};
+}
+
+bool CleansUpWith(const WallInput& a, const WallInput& b) {
+    return a.cleanup && b.cleanup && IsPlainWall(a.wall) && IsPlainWall(b.wall) &&
+           !AreParallel(MakeFrame(a.wall), MakeFrame(b.wall));
+}
+
+std::optional<EndCut> CutAt(const std::vector<WallInput>& walls, std::size_t index, bool atEnd) {
+    const WallInput& me = walls[index];
+    const WallFrame w = MakeFrame(me.wall);
+    const API_Coord p = atEnd ? w.end : w.beg;
+    std::vector<std::size_t> endingHere;
+    for (std::size_t k = 0; k < walls.size(); ++k)
+        if (k != index && OnSameStory(me, walls[k]) && IsEndOf(MakeFrame(walls[k].wall), p))
+            endingHere.push_back(k);
+    if (endingHere.size() == 1) {
+        const WallInput& other = walls[endingHere.front()];
+        if (!CleansUpWith(me, other))
+            return std::nullopt;
+        const WallFrame v = MakeFrame(other.wall);
+        return Mitre(w, atEnd, v, SamePoint(p, v.end));
+    }
+    if (!endingHere.empty())
+        return std::nullopt; // where three or more walls meet, every wall keeps its drawn end
+    for (std::size_t k = 0; k < walls.size(); ++k) {
+        const WallInput& other = walls[k];
+        if (k == index || !OnSameStory(me, other) || !IsPlainWall(other.wall))
+            continue;
+        const WallFrame v = MakeFrame(other.wall);
+        if (AreParallel(w, v) || !TouchesBody(v, p))
+            continue;
+        if (!CleansUpWith(me, other))
+            return std::nullopt;
+        return ButtCut(w, atEnd, v);
+    }
+    return std::nullopt;
+}
+
+std::vector<API_Coord> Corners(const WallFrame& f) {
+    const auto c = FootprintCorners(f, DrawnFootprint(f));
+    return {c.begin(), c.end()};
+}
+
+// Separating-axis test of two drawn rectangles; touching counts as overlapping.
+bool RectanglesMeet(const WallFrame& a, const WallFrame& b) {
+    const std::vector<API_Coord> ca = Corners(a);
+    const std::vector<API_Coord> cb = Corners(b);
+    for (const API_Coord& axis : {a.u, a.n, b.u, b.n}) {
+        auto range = [&](const std::vector<API_Coord>& pts) {
+            double lo = Dot(pts.front(), axis), hi = lo;
+            for (const API_Coord& p : pts) {
+                lo = std::min(lo, Dot(p, axis));
+                hi = std::max(hi, Dot(p, axis));
+            }
+            return std::make_pair(lo, hi);
+        };
+        const auto ra = range(ca);
+        const auto rb = range(cb);
+        if (ra.second < rb.first - kJoinTolerance || rb.second < ra.first - kJoinTolerance)
+            return false;
+    }
+    return true;
+}
+
+void AddOnce(std::vector<API_Guid>& list, const API_Guid& guid) {
+    if (std::find(list.begin(), list.end(), guid) == list.end())
+        list.push_back(guid);
+}
+
+bool Listed(const WallConnections& c, const API_Guid& guid) {
+    for (const auto& list : c.lists)
+        if (std::find(list.begin(), list.end(), guid) != list.end())
+            return true;
+    return false;
+}
+
+std::vector<API_Guid> JoinedAt(const std::vector<WallInput>& walls, std::size_t index, const API_Coord& p) {
+    const WallInput& me = walls[index];
+    const WallFrame w = MakeFrame(me.wall);
+    std::vector<API_Guid> result;
+    for (std::size_t k = 0; k < walls.size(); ++k) {
+        const WallInput& other = walls[k];
+        if (k == index || !OnSameStory(me, other))
+            continue;
+        const WallFrame v = MakeFrame(other.wall);
+        if (IsEndOf(v, p) || (HasRectangle(me.wall) && HasRectangle(other.wall) && !AreParallel(w, v) &&
+                              TouchesBody(v, p)))
+            AddOnce(result, other.guid);
+    }
+    return result;
+}
+
+// Walls whose end touches this wall's faces: list 2 for side 1, list 3 for side 0.
+void AddButtingWalls(const std::vector<WallInput>& walls, std::size_t index, WallConnections& c) {
+    const WallInput& me = walls[index];
+    if (!HasRectangle(me.wall))
+        return;
+    const WallFrame w = MakeFrame(me.wall);
+    for (std::size_t k = 0; k < walls.size(); ++k) {
+        const WallInput& other = walls[k];
+        if (k == index || !OnSameStory(me, other) || !HasRectangle(other.wall))
+            continue;
+        const WallFrame v = MakeFrame(other.wall);
+        if (AreParallel(w, v))
+            continue;
+        for (bool atEnd : {false, true}) {
+            const API_Coord q = atEnd ? v.end : v.beg;
+            if (IsEndOf(w, q) || !TouchesBody(w, q))
+                continue;
+            const API_Coord toward = atEnd ? v.u : Scale(v.u, -1.0);
+            const bool atHi = NearFaceOffset(w, toward) == w.hi;
+            AddOnce(c.lists[w.SideAt(atHi) == 1 ? 2 : 3], other.guid);
+        }
+    }
+}
+
+void AddOtherContacts(const std::vector<WallInput>& walls, std::size_t index, WallConnections& c) {
+    const WallInput& me = walls[index];
+    if (!HasRectangle(me.wall))
+        return;
+    const WallFrame w = MakeFrame(me.wall);
+    for (std::size_t k = 0; k < walls.size(); ++k) {
+        const WallInput& other = walls[k];
+        if (k == index || !OnSameStory(me, other) || !HasRectangle(other.wall) || Listed(c, other.guid))
+            continue;
+        if (RectanglesMeet(w, MakeFrame(other.wall)))
+            c.lists[4].push_back(other.guid);
+    }
+}
+
+} // namespace
+
+API_Coord WallFrame::At(double t, double s) const { return Add(beg, Add(Scale(u, t), Scale(n, s))); }
+double WallFrame::T(const API_Coord& p) const { return Dot(Sub(p, beg), u); }
+double WallFrame::S(const API_Coord& p) const { return Dot(Sub(p, beg), n); }
+
+std::vector<WallInput> CollectWalls(const Project& project) {
+    std::vector<WallInput> walls;
+    for (const API_Guid& guid : project.Order()) {
+        const Element* e = project.Find(guid);
+        if (e != nullptr && e->record.header.typeID == API_WallID)
+            walls.push_back(WallInput{guid, e->record.wall, e->cleanup});
+    }
+    return walls;
+}
+
+WallFrame MakeFrame(const API_WallType& wall) {
+    WallFrame f;
+    f.beg = wall.begC;
+    f.end = wall.endC;
+    f.length = Distance(f.beg, f.end);
+    if (f.length > 0.0)
+        f.u = Scale(Sub(f.end, f.beg), 1.0 / f.length);
+    f.n = {-f.u.y, f.u.x};
+    const double toSide0 = wall.thickness - wall.offset;
+    const double toSide1 = wall.offset;
+    f.sideOneIsHi = !wall.flipped;
+    f.lo = wall.flipped ? -toSide1 : -toSide0;
+    f.hi = wall.flipped ? toSide0 : toSide1;
+    return f;
+}
+
+bool IsCurved(const API_WallType& wall) { return std::fabs(wall.angle) > kAngleTolerance; }
+
+bool IsSlanted(const API_WallType& wall) {
+    return std::fabs(wall.slantAlpha - kHalfPi) > kAngleTolerance ||
+           std::fabs(wall.slantBeta - kHalfPi) > kAngleTolerance;
+}
+
+bool IsPlainWall(const API_WallType& wall) { return HasRectangle(wall) && !IsSlanted(wall); }
+
+Footprint DrawnFootprint(const WallFrame& frame) { return {0.0, 0.0, frame.length, frame.length}; }
+
+Footprint CleanedFootprint(const std::vector<WallInput>& walls, std::size_t index) {
+    const WallFrame w = MakeFrame(walls[index].wall);
+    const Footprint drawn = DrawnFootprint(w);
+    if (!walls[index].cleanup || !IsPlainWall(walls[index].wall))
+        return drawn;
+    Footprint f = drawn;
+    if (auto cut = CutAt(walls, index, false)) {
+        f.begLo = cut->lo;
+        f.begHi = cut->hi;
+    }
+    if (auto cut = CutAt(walls, index, true)) {
+        f.endLo = cut->lo;
+        f.endHi = cut->hi;
+    }
+    if (f.endLo - f.begLo < kMinimumSide || f.endHi - f.begHi < kMinimumSide)
+        return drawn;
+    return f;
+}
+
+std::array<API_Coord, 4> FootprintCorners(const WallFrame& frame, const Footprint& f) {
+    return {frame.At(f.begLo, frame.lo), frame.At(f.endLo, frame.lo), frame.At(f.endHi, frame.hi),
+            frame.At(f.begHi, frame.hi)};
+}
+
+void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coord* centre, double* radius) {
+    const double chord = Distance(beg, end);
+    const double half = angle / 2.0;
+    *radius = chord / (2.0 * std::fabs(std::sin(half)));
+    const API_Coord u = chord > 0.0 ? Scale(Sub(end, beg), 1.0 / chord) : API_Coord{0.0, 0.0};
+    const API_Coord left{-u.y, u.x};
+    const double sign = angle > 0.0 ? 1.0 : -1.0;
+    *centre = Add(Scale(Add(beg, end), 0.5), Scale(left, sign * *radius * std::cos(half)));
+}
+
+int ArcSegments(double angle) { return std::max(2, static_cast<int>(std::ceil(std::fabs(angle) / kArcStep))); }
+
+std::vector<API_Coord> CurvedSideLine(const API_WallType& wall, double s) {
+    API_Coord centre{};
+    double radius = 0.0;
+    ArcCentre(wall.begC, wall.endC, wall.angle, &centre, &radius);
+    const int segments = ArcSegments(wall.angle);
+    // Walking counter-clockwise, the left side is the one toward the centre.
+    const double sideRadius = radius - (wall.angle > 0.0 ? s : -s);
+    const double start = std::atan2(wall.begC.y - centre.y, wall.begC.x - centre.x);
+    std::vector<API_Coord> points;
+    for (int k = 0; k <= segments; ++k) {
+        const double phi = start + wall.angle * k / segments;
+        points.push_back({centre.x + sideRadius * std::cos(phi), centre.y + sideRadius * std::sin(phi)});
+    }
+    return points;
+}
+
+Outline WallOutline(const std::vector<WallInput>& walls, std::size_t index) {
+    const API_WallType& wall = walls[index].wall;
+    const WallFrame f = MakeFrame(wall);
+    Outline outline;
+    if (IsCurved(wall)) {
+        const std::vector<API_Coord> lo = CurvedSideLine(wall, f.lo);
+        const std::vector<API_Coord> hi = CurvedSideLine(wall, f.hi);
+        outline.points = {lo.front(), lo.back(), hi.back(), hi.front(), lo.front()};
+        outline.arcs = {API_PolyArc{0, 1, wall.angle}, API_PolyArc{2, 3, -wall.angle}};
+        return outline;
+    }
+    const auto corners = FootprintCorners(f, CleanedFootprint(walls, index));
+    outline.points.assign(corners.begin(), corners.end());
+    outline.points.push_back(corners.front());
+    return outline;
+}
+
+WallConnections ConnectionsOf(const std::vector<WallInput>& walls, std::size_t index) {
+    const WallFrame w = MakeFrame(walls[index].wall);
+    WallConnections c;
+    c.lists[0] = JoinedAt(walls, index, w.beg);
+    c.lists[1] = JoinedAt(walls, index, w.end);
+    AddButtingWalls(walls, index, c);
+    AddOtherContacts(walls, index, c);
+    return c;
+}
+
+} // namespace sim

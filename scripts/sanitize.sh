@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (or
+# $ASAN_BUILD_DIR), warnings as errors, and runs every test there. Any finding fails the run: undefined
+# behaviour stops the test (the build passes -fno-sanitize-recover), and LeakSanitizer checks each test
+# program at its exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${ASAN_BUILD_DIR:-build-asan}
+# The benchmarks prove nothing under a sanitizer and only cost build time.
+BUILD_DIR=$dir bash scripts/build.sh -DLUMRA_SANITIZE=ON -DLUMRA_BUILD_BENCHMARKS=OFF
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$dir"
+ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,242 @@
+// The example scenes, played by the runner as a user would run them: their tiles against faces worked
+// out by hand.
+
+#include "TilingTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// Face corners lie on the wall model's grid of 0.000001.
+constexpr double kGrid = 1e-6;
+
+using Ring = std::vector<API_Coord>;
+
+// Runs the built runner on an example and answers its JSON report.
+picojson::object RunExample(const std::string& name) {
+    const std::string report = ::testing::TempDir() + "lumra-example-" + name + ".json";
+    const std::string command = std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host run " + LUMRA_SOURCE_DIR +
+                                "/examples/" + name + ".json --quiet --json " + report;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    picojson::value v;
+    const std::string error = picojson::parse(v, text.str());
+    EXPECT_TRUE(error.empty()) << error;
+    std::remove(report.c_str());
+    return v.is<picojson::object>() ? v.get<picojson::object>() : picojson::object();
+}
+
+const picojson::object& Element(const picojson::object& report, const std::string& id) {
+    for (const auto& e : report.at("elements").get<picojson::array>())
+        if (e.get<picojson::object>().at("id").get<std::string>() == id)
+            return e.get<picojson::object>();
+    throw std::runtime_error("no element " + id);
+}
+
+std::vector<std::vector<double>> RowsOf(const picojson::object& tile, const std::string& param) {
+    std::vector<std::vector<double>> rows;
+    for (const auto& r : tile.at("params").get<picojson::object>().at(param).get<picojson::array>()) {
+        std::vector<double> row;
+        for (const auto& x : r.get<picojson::array>())
+            row.push_back(x.get<double>());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The contours of `lt_coords`, each as written (a wall face's outline ends with its closing point).
+std::vector<Ring> Contours(const std::vector<std::vector<double>>& rows) {
+    std::vector<Ring> contours(1);
+    for (const auto& row : rows) {
+        if (row[0] == -1) {
+            EXPECT_FALSE(contours.back().empty());
+            if (!contours.back().empty()) { // the closing row repeats the contour's first vertex
+                EXPECT_EQ(row[1], contours.back().front().x);
+                EXPECT_EQ(row[2], contours.back().front().y);
+            }
+            contours.emplace_back();
+        } else {
+            contours.back().push_back(API_Coord{row[1], row[2]});
+        }
+    }
+    contours.pop_back();
+    return contours;
+}
+
+bool SameRing(const Ring& actual, const Ring& expected) {
+    if (actual.size() != expected.size())
+        return false;
+    for (std::size_t start = 0; start < actual.size(); ++start) {
+        bool same = true;
+        for (std::size_t i = 0; i < expected.size() && same; ++i) {
+            const API_Coord& a = actual[(start + i) % actual.size()];
+            same = std::fabs(a.x - expected[i].x) <= kGrid && std::fabs(a.y - expected[i].y) <= kGrid;
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+std::string Describe(const Ring& ring) {
+    std::ostringstream out;
+    for (const auto& p : ring)
+        out << "(" << p.x << ", " << p.y << ") ";
+    return out.str();
+}
+
+// A wall face's outline carries its closing point twice; its holes are closed by the closing row alone
+// once the face's own closing point is taken off.
+void ExpectWallFace(const picojson::object& tile, const Ring& outline, const std::vector<Ring>& holes = {}) {
+    std::vector<Ring> contours = Contours(RowsOf(tile, "lt_coords"));
+    ASSERT_EQ(contours.size(), 1 + holes.size()) << tile.at("id").serialize();
+    for (std::size_t c = 0; c < contours.size(); ++c) {
+        Ring ring = contours[c];
+        ASSERT_GE(ring.size(), 2u);
+        EXPECT_EQ(ring.back().x, ring.front().x);
+        EXPECT_EQ(ring.back().y, ring.front().y);
+        ring.pop_back();
+        const Ring& expected = c == 0 ? outline : holes[c - 1];
+        EXPECT_TRUE(SameRing(ring, expected))
+            << tile.at("id").serialize() << " contour " << c << ": " << Describe(ring) << "expected "
+            << Describe(expected);
+    }
+}
+
+void ExpectPlacement(const picojson::object& tile, double x, double y, double angle) {
+    const auto& pos = tile.at("position").get<picojson::array>();
+    EXPECT_NEAR(pos[0].get<double>(), x, 1e-12) << tile.at("id").serialize();
+    EXPECT_NEAR(pos[1].get<double>(), y, 1e-12) << tile.at("id").serialize();
+    EXPECT_NEAR(tile.at("angle").get<double>(), angle, 1e-12) << tile.at("id").serialize();
+}
+
+double Param(const picojson::object& tile, const std::string& name) {
+    return tile.at("params").get<picojson::object>().at(name).get<double>();
+}
+
+std::vector<std::string> Links(const picojson::object& report) {
+    std::vector<std::string> links;
+    for (const auto& l : report.at("links").get<picojson::array>()) {
+        const auto& o = l.get<picojson::object>();
+        links.push_back(o.at("from").get<std::string>() + ">" + o.at("to").get<std::string>() + ":" +
+                        o.at("flag").serialize());
+    }
+    return links;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The room: four walls 0.3 thick outside a 5 x 4 interior (every reference line on the inner face),
+// mitred at the corners, 3 high; a door of 0.9 x 2.1 at 0.8 in the south wall, a window of 1.2 x 1.0 on
+// a sill of 0.9 at 1.5 in the north wall. The first command tiles the inner faces and the floor, the
+// second the outer faces of the south and north walls.
+TEST(TilingExamples, TheRoomIsTiledOnItsHandComputedFaces) {
+    const picojson::object report = RunExample("room");
+    ASSERT_FALSE(report.empty());
+    // Inner faces: face x runs from each wall's begin point, the outline clockwise in face coordinates.
+    const auto& south = Element(report, "tile-1");
+    ExpectPlacement(south, 0, 0, 0);
+    ExpectWallFace(south, {{0, 0}, {0, 3}, {5, 3}, {5, 0}, {1.7, 0}, {1.7, 2.1}, {0.8, 2.1}, {0.8, 0}});
+    const auto& east = Element(report, "tile-2");
+    ExpectPlacement(east, 5, 0, kPi / 2);
+    ExpectWallFace(east, {{0, 0}, {0, 3}, {4, 3}, {4, 0}});
+    const auto& north = Element(report, "tile-3");
+    ExpectPlacement(north, 5, 4, kPi);
+    ExpectWallFace(north, {{0, 0}, {0, 3}, {5, 3}, {5, 0}}, {{{1.5, 0.9}, {2.7, 0.9}, {2.7, 1.9}, {1.5, 1.9}}});
+    const auto& west = Element(report, "tile-4");
+    ExpectPlacement(west, 0, 4, -kPi / 2);
+    ExpectWallFace(west, {{0, 0}, {0, 3}, {4, 3}, {4, 0}});
+    for (const auto* tile : {&south, &east, &north, &west}) {
+        EXPECT_EQ(Param(*tile, "lt_bSameDirection"), 0.0);
+        EXPECT_EQ(Param(*tile, "lt_wall_height"), 3.0);
+        EXPECT_EQ(Param(*tile, "lt_tile_width"), 0.2); // as set in the settings dialog
+        // Joined at both ends at right angles: half of it at the begin, one and a half at the end.
+        EXPECT_EQ(RowsOf(*tile, "lt_angles"), (std::vector<std::vector<double>>{{kPi / 4, kPi / 2 + kPi / 4}}));
+    }
+    EXPECT_EQ(Param(south, "lt_wall_length"), 5.0);
+    EXPECT_EQ(Param(east, "lt_wall_length"), 4.0);
+
+    // The floor: from its first vertex, the arc on its east edge in six pieces, the hole after it.
+    const auto& floor = Element(report, "tile-5");
+    ExpectPlacement(floor, 0, 0, 0);
+    std::vector<Ring> slab = Contours(RowsOf(floor, "lt_coords"));
+    ASSERT_EQ(slab.size(), 2u);
+    EXPECT_EQ(slab[0].size(), 4u + 5u);
+    EXPECT_TRUE(SameRing(slab[1], {{3.5, 2.5}, {4.2, 2.5}, {4.2, 3.2}, {3.5, 3.2}}));
+    EXPECT_EQ(Param(floor, "lt_tile_width"), 0.6);
+
+    // Outer faces: seen from outside, from the wall's end point, the mitred corners included.
+    const auto& southOut = Element(report, "tile-6");
+    ExpectPlacement(southOut, 5, -0.3, kPi);
+    EXPECT_EQ(Param(southOut, "lt_bSameDirection"), 1.0);
+    ExpectWallFace(southOut,
+                   {{-0.3, 0}, {-0.3, 3}, {5.3, 3}, {5.3, 0}, {4.2, 0}, {4.2, 2.1}, {3.3, 2.1}, {3.3, 0}});
+    const auto& northOut = Element(report, "tile-7");
+    ExpectPlacement(northOut, 0, 4.3, 0);
+    ExpectWallFace(northOut, {{-0.3, 0}, {-0.3, 3}, {5.3, 3}, {5.3, 0}},
+                   {{{2.3, 0.9}, {3.5, 0.9}, {3.5, 1.9}, {2.3, 1.9}}});
+
+    const std::vector<std::string> links = Links(report);
+    for (const char* pair : {"south>tile-1:3", "tile-1>south:5", "east>tile-2:3", "north>tile-3:3",
+                             "west>tile-4:3", "floor>tile-5:4", "tile-5>floor:5", "south>tile-6:2",
+                             "tile-6>south:5", "north>tile-7:2", "tile-7>north:5", "west>south:1",
+                             "east>south:1"})
+        EXPECT_TRUE(Has(links, pair)) << pair;
+    EXPECT_EQ(links.size(), 7u * 2 + 8u);
+}
+
+TEST(TilingExamples, TheTJunctionTilesBothSidesOfBothWalls) {
+    const picojson::object report = RunExample("t-junction");
+    ASSERT_FALSE(report.empty());
+    // The branch (0.2 thick, x from 2.8 to 3) divides the main wall's inner face in two.
+    ExpectWallFace(Element(report, "tile-1"), {{0, 0}, {0, 2.8}, {2.8, 2.8}, {2.8, 0}});
+    ExpectWallFace(Element(report, "tile-2"), {{3, 0}, {3, 2.8}, {6, 2.8}, {6, 0}});
+    ExpectWallFace(Element(report, "tile-5"), {{0, 0}, {0, 2.8}, {6, 2.8}, {6, 0}});
+    // The branch from its begin point down to the main wall, its door at 1.5; and from the other side.
+    ExpectWallFace(Element(report, "tile-3"),
+                   {{0, 0}, {0, 2.8}, {4, 2.8}, {4, 0}, {2.4, 0}, {2.4, 2.1}, {1.5, 2.1}, {1.5, 0}});
+    ExpectWallFace(Element(report, "tile-6"),
+                   {{0, 0}, {0, 2.8}, {4, 2.8}, {4, 0}, {2.5, 0}, {2.5, 2.1}, {1.6, 2.1}, {1.6, 0}});
+    // Three angles on the main wall: the last one has no place.
+    EXPECT_EQ(RowsOf(Element(report, "tile-1"), "lt_angles"),
+              (std::vector<std::vector<double>>{{1.5707963268, 1.5707963267974483}}));
+    const std::vector<std::string> links = Links(report);
+    for (const char* pair : {"main>tile-1:3", "main>tile-2:3", "main>tile-5:2", "branch>tile-3:3",
+                             "branch>tile-6:2", "floor>tile-4:4", "branch>main:1", "main>branch:1"})
+        EXPECT_TRUE(Has(links, pair)) << pair;
+}
+
+TEST(TilingExamples, TheSlabsAreTiledFromTheirFirstVertex) {
+    const picojson::object report = RunExample("slab");
+    ASSERT_FALSE(report.empty());
+    const auto& terrace = Element(report, "tile-1");
+    ExpectPlacement(terrace, 2, 1, 0);
+    EXPECT_DOUBLE_EQ(terrace.at("level").get<double>(), 0.15);
+    EXPECT_EQ(terrace.at("story").get<double>(), 1.0);
+    std::vector<Ring> contours = Contours(RowsOf(terrace, "lt_coords"));
+    ASSERT_EQ(contours.size(), 2u);
+    // Drawn clockwise, read counter-clockwise from the same first vertex; the quarter arc on the east
+    // edge in sixteen pieces.
+    const Ring& outline = contours[0];
+    ASSERT_EQ(outline.size(), 4u + 15u);
+    EXPECT_EQ(outline[0].x, 0.0);
+    EXPECT_EQ(outline[0].y, 0.0);
+    EXPECT_NEAR(outline[1].x, 6.0, 1e-12);
+    EXPECT_NEAR(outline[1].y, 0.0, 1e-12);
+    EXPECT_NEAR(outline[9].x, 6.0 + 2.0 * std::sqrt(2.0) - 2.0, 1e-12); // the arc's middle
+    EXPECT_NEAR(outline[9].y, 2.0, 1e-12);
+    EXPECT_TRUE(SameRing(contours[1], {{2, 1}, {3, 1}, {3, 2}, {2, 2}}));
+    ExpectPlacement(Element(report, "tile-2"), 10, 0, 0);
+}
+
+} // namespace
