@@ -39,7 +39,8 @@ std::vector<Wall> Building(int wallCount) {
     for (int room = 0; static_cast<int>(walls.size()) < wallCount; ++room) {
         const double x = (room % RoomsPerRow) * RoomSpacing;
         const double y = (room / RoomsPerRow) * RoomSpacing;
-        const API_Coord corners[] = {{x, y}, {x + RoomWidth, y}, {x + RoomWidth, y + RoomDepth}, {x, y + RoomDepth}};
+        const API_Coord corners[] = {
+            {x, y}, {x + RoomWidth, y}, {x + RoomWidth, y + RoomDepth}, {x, y + RoomDepth}};
         for (int k = 0; k < 4 && static_cast<int>(walls.size()) < wallCount; ++k)
             walls.push_back(Wall{corners[k], corners[(k + 1) % 4]});
     }
@@ -53,7 +54,9 @@ API_Coord InsideClick(const Wall& wall) {
                      (wall.begin.y + wall.end.y) / 2 + dx / length * ClickInset};
 }
 
-std::string Point(const API_Coord& p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; }
+std::string Point(const API_Coord& p) {
+    return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
+}
 
 // A started project holding the building, every wall selected and the user's answers queued.
 bool OpenBuilding(sim::SimHost& host, const std::vector<Wall>& walls) {

@@ -90,7 +90,8 @@ void GetSideFaces(benchmark::State& state) {
     const double calls = static_cast<double>(state.iterations());
     const double infoRequests = static_cast<double>(host.CallCount(HostSlot::Get3DInfo)) / calls;
     state.counters["3DInfo/call"] = infoRequests;
-    state.counters["3DComponent/call"] = static_cast<double>(host.CallCount(HostSlot::Get3DComponent)) / calls;
+    state.counters["3DComponent/call"] =
+        static_cast<double>(host.CallCount(HostSlot::Get3DComponent)) / calls;
     state.counters["faces"] = static_cast<double>(faces);
     if (infoRequests != 1.0 + joined)
         state.SkipWithError("the wall's model and every joined wall's model are not read exactly once");

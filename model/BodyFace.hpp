@@ -12,13 +12,13 @@
 
 struct BodyFace {
     GS::Guid wallGuid;
-    Geometry::Point2d refPoint;  // the wall's begin point, in plan coordinates
-    double baseOffset = 0.0;     // the wall's bottom above its story's level
+    Geometry::Point2d refPoint; // the wall's begin point, in plan coordinates
+    double baseOffset = 0.0;    // the wall's bottom above its story's level
     Int16 storyIndex = 0;
-    double direction = 0.0;      // the wall's direction as the side's frame turned it
-    bool sideFlag = false;       // the face lies right of the reference line
-    double planeOffset = 0.0;    // how far the face lies behind the side (0 for the side itself)
-    double length = 0.0;         // of the reference line
+    double direction = 0.0;   // the wall's direction as the side's frame turned it
+    bool sideFlag = false;    // the face lies right of the reference line
+    double planeOffset = 0.0; // how far the face lies behind the side (0 for the side itself)
+    double length = 0.0;      // of the reference line
     double wallHeight = 0.0;
     // The contours one after the other, the outer one first, each closed by repeating its first point.
     std::vector<Geometry::Point2d> points;

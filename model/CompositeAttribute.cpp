@@ -6,7 +6,8 @@ CompositeAttribute::CompositeAttribute() = default;
 
 CompositeAttribute::CompositeAttribute(Int32 index) : compositeIndex(index) {}
 
-CompositeAttribute::CompositeAttribute(const CompositeAttribute& other) : compositeIndex(other.compositeIndex) {}
+CompositeAttribute::CompositeAttribute(const CompositeAttribute& other)
+    : compositeIndex(other.compositeIndex) {}
 
 CompositeAttribute& CompositeAttribute::operator=(const CompositeAttribute& other) {
     compositeIndex = other.compositeIndex;

@@ -52,7 +52,9 @@ template <typename List> bool InRange(const List& list, Int64 index) {
     return index >= 1 && index <= static_cast<Int64>(list.size());
 }
 
-template <typename List> auto At(const List& list, Int64 index) { return list[static_cast<std::size_t>(index - 1)]; }
+template <typename List> auto At(const List& list, Int64 index) {
+    return list[static_cast<std::size_t>(index - 1)];
+}
 
 bool BodyReader::Request(API_3DTypeID type, Int32 index) {
     if (result != NoError)
@@ -81,7 +83,8 @@ void BodyReader::ReadEdges(Int32 count) {
         const API_EdgeType& e = record.edge;
         Print("%d %d %d\n", e.vert1, e.vert2, j);
         if (InRange(vertices, e.vert1) && InRange(vertices, e.vert2))
-            edges.push_back(std::make_shared<LU_Edge>(At(vertices, e.vert1), At(vertices, e.vert2), j, false));
+            edges.push_back(
+                std::make_shared<LU_Edge>(At(vertices, e.vert1), At(vertices, e.vert2), j, false));
         else
             edges.push_back(nullptr);
     }
@@ -127,8 +130,8 @@ LU_PolygonPtr BodyReader::MakePolygon(Int32 index, const API_PgonType& pgon) con
         edgeRefs.push_back(EdgeRef{edge, r < 0});
         polygonVertices.push_back(edge->GetVertex(r < 0));
     }
-    return std::make_shared<LU_Polygon>(std::move(edgeRefs), std::move(polygonVertices), At(normals, normalIndex),
-                                        pgon.iVect < 0, index);
+    return std::make_shared<LU_Polygon>(std::move(edgeRefs), std::move(polygonVertices),
+                                        At(normals, normalIndex), pgon.iVect < 0, index);
 }
 
 void BodyReader::ReadPolygons(Int32 count) {

@@ -9,7 +9,9 @@ namespace {
 constexpr Int32 kBodyMaterial = 1;
 constexpr Int32 kBoxMaterial = 75;
 
-GSErrCode CallCommandBody(void* userData) { return (*static_cast<const CommandBody*>(userData))(); }
+GSErrCode CallCommandBody(void* userData) {
+    return (*static_cast<const CommandBody*>(userData))();
+}
 
 // A morph record with the host's defaults; the caller sets its matrix.
 API_Element MorphDefaults() {
@@ -125,15 +127,16 @@ struct QuadEdge {
     bool backwards;
 };
 constexpr QuadEdge kBoxQuads[6][4] = {
-    {{3, true}, {0, false}, {1, false}, {2, true}},   {{6, true}, {4, false}, {3, false}, {5, true}},
-    {{0, true}, {4, true}, {7, true}, {8, true}},     {{1, true}, {8, false}, {9, false}, {10, true}},
+    {{3, true}, {0, false}, {1, false}, {2, true}},     {{6, true}, {4, false}, {3, false}, {5, true}},
+    {{0, true}, {4, true}, {7, true}, {8, true}},       {{1, true}, {8, false}, {9, false}, {10, true}},
     {{5, false}, {2, false}, {10, false}, {11, false}}, {{9, true}, {7, false}, {6, false}, {11, true}}};
 
 void AddBox(API_BodyData* bodyData, const API_Coord3D& size) {
     const double half[3] = {size.x / 2.0, size.y / 2.0, size.z / 2.0};
     Int32 vertices[8] = {};
     for (int i = 0; i < 8; ++i) {
-        const API_Coord3D c{kBoxCorners[i][0] * half[0], kBoxCorners[i][1] * half[1], kBoxCorners[i][2] * half[2]};
+        const API_Coord3D c{kBoxCorners[i][0] * half[0], kBoxCorners[i][1] * half[1],
+                            kBoxCorners[i][2] * half[2]};
         HostBodyAddVertex(bodyData, c, &vertices[i]);
     }
     Int32 edges[12] = {};

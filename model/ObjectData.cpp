@@ -54,7 +54,9 @@ std::shared_ptr<LU_AddParT> LU_AddParT::Create(API_AddParType** handle) {
 
 LU_AddParT::LU_AddParT(API_AddParType** parHandle) : handle(parHandle) {}
 
-LU_AddParT::~LU_AddParT() { HostDisposeAddParHandle(&handle); }
+LU_AddParT::~LU_AddParT() {
+    HostDisposeAddParHandle(&handle);
+}
 
 ObjectData::ObjectData(API_ObjectSettingsPars& settings)
     : element(settings.elemDef), parameters(LU_AddParT::Create(settings.addPars)) {

@@ -23,7 +23,9 @@ bool IsNearZero2D(const Geometry::Vector2d& v, double tolerance) {
            std::fabs(v.x * v.x + v.y * v.y) <= tolerance * tolerance;
 }
 
-double Cross2D(const Geometry::Vector2d& a, const Geometry::Vector2d& b) { return a.x * b.y - a.y * b.x; }
+double Cross2D(const Geometry::Vector2d& a, const Geometry::Vector2d& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool AreParallel(const Geometry::Vector2d& a, const Geometry::Vector2d& b) {
     if (IsNearZero2D(a, DirectionlessLength) || IsNearZero2D(b, DirectionlessLength))

@@ -51,7 +51,9 @@ WallData::WallData(const API_Guid& wallGuid) {
     length = std::sqrt(span.x * span.x + span.y * span.y);
 }
 
-WallData::WallData(const API_Element& element) : wallElement(element) { RequireWall(); }
+WallData::WallData(const API_Element& element) : wallElement(element) {
+    RequireWall();
+}
 
 void WallData::RequireWall() const {
     const API_ElemTypeID type = wallElement.header.typeID;

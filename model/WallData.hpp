@@ -47,6 +47,14 @@ public:
                                                     const std::vector<LU_Element3D>& connectedModels,
                                                     const OrientedPlane& sidePlane);
 
+    // Cuts the wall back to a plane (cut 4: side 1 face, 5: side 1 core face, 6: side 0 core face, 7: side 0
+    // face, each `depth` inside) with a box morph and the host's solid operation, and answers the faces of
+    // the result on the cut plane. Leaves the morphs, the box and the result elements in the project.
+    std::vector<BodyFace> SubtractBoxMorphs(int cut, double depth, int frameMode, bool withAngles);
+    // Flags the contour vertices that lie within 0.001 of one of the points. Answers an empty list.
+    static std::vector<LU_VertexPtr> MarkVerticesAtPoints(const std::vector<LU_VertexPtr>& points,
+                                                          const std::vector<ContourSet>& polygons);
+
     const Geometry::Point2d& GetBegPoint() const { return begPoint; }
     const Geometry::Point2d& GetEndPoint() const { return endPoint; }
     double GetDirection() const { return direction; }

@@ -30,7 +30,8 @@ void MoveIntoFrame(LU_Element3D& model, double x0, double y0, double z0, double 
     model.RotateZ(-direction);
 }
 
-std::vector<ContourSet> ContoursOfPolygonsOn(const std::vector<LU_Element3D>& models, const OrientedPlane& plane) {
+std::vector<ContourSet> ContoursOfPolygonsOn(const std::vector<LU_Element3D>& models,
+                                             const OrientedPlane& plane) {
     std::vector<ContourSet> result;
     for (const LU_Element3D& model : models)
         for (const LU_PolygonPtr& polygon : model.GetPolygonsOnPlane(plane))
@@ -38,10 +39,13 @@ std::vector<ContourSet> ContoursOfPolygonsOn(const std::vector<LU_Element3D>& mo
     return result;
 }
 
-lumra::Vector Unit(const lumra::Vector& v) { return v.Normalized(); }
+lumra::Vector Unit(const lumra::Vector& v) {
+    return v.Normalized();
+}
 
 bool SameWithin(const lumra::Vector& a, const lumra::Vector& b) {
-    return std::fabs(a.GetX() - b.GetX()) <= AngleTolerance && std::fabs(a.GetY() - b.GetY()) <= AngleTolerance &&
+    return std::fabs(a.GetX() - b.GetX()) <= AngleTolerance &&
+           std::fabs(a.GetY() - b.GetY()) <= AngleTolerance &&
            std::fabs(a.GetZ() - b.GetZ()) <= AngleTolerance;
 }
 
@@ -162,7 +166,8 @@ std::vector<BodyFace> WallData::GetSideFaces(int side, int frameMode, bool withA
     return MakeFaces(side, frameMode, withAngles, 0.0);
 }
 
-std::vector<BodyFace> WallData::MakeFaces(int side, int frameMode, bool withAngles, double planeOffset) const {
+std::vector<BodyFace> WallData::MakeFaces(int side, int frameMode, bool withAngles,
+                                          double planeOffset) const {
     // In frame mode 1 an unflipped wall's side is seen from its other side: x runs the other way.
     const double xSign = frameMode == 1 && !flipped ? -1.0 : 1.0;
     const double angleSign = side == 0 ? -1.0 : 1.0;
@@ -207,7 +212,8 @@ std::vector<double> WallData::ComputeSegmentAngles(const std::vector<ContourSet>
     for (const ContourSet& polygon : sidePolygons) {
         for (const Contour& contour : polygon) {
             for (std::size_t i = 0; i + 1 < contour.size(); ++i)
-                angles.push_back(SegmentAngle(*contour[i], *contour[i + 1], connectedModels, sidePlane, sideEq));
+                angles.push_back(
+                    SegmentAngle(*contour[i], *contour[i + 1], connectedModels, sidePlane, sideEq));
             if (!contour.empty())
                 angles.push_back(0.0);
         }

@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${ASAN_BUILD_DIR:-build-asan}
-# The benchmarks prove nothing under a sanitizer and only cost build time.
-BUILD_DIR=$dir bash scripts/build.sh -DLUMRA_SANITIZE=ON -DLUMRA_BUILD_BENCHMARKS=OFF
+# The benchmarks prove nothing under a sanitizer and only cost build time. g++ leaves the conversion of
+# an out-of-range floating value to an integer out of its "undefined" group; host data can reach one.
+BUILD_DIR=$dir bash scripts/build.sh -DLUMRA_SANITIZE=ON -DLUMRA_BUILD_BENCHMARKS=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$dir"

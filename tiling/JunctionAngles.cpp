@@ -42,7 +42,8 @@ void AppendAngles(ConnectionList list, double g, GS::Array<double>& angles) {
     }
 }
 
-void Count(ConnectionList list, bool read, const API_Element& wall, const API_Sector& side, JunctionCounts& counts) {
+void Count(ConnectionList list, bool read, const API_Element& wall, const API_Sector& side,
+           JunctionCounts& counts) {
     if (list == JoinedAtBegin)
         ++counts.start;
     // An unreadable wall's zeroed record reads as a basic wall.
@@ -72,7 +73,8 @@ void VisitConnectedWall(ConnectionList list, const API_Guid& connected, const AP
 
 } // namespace
 
-void CollectConnectedWallAngles(const API_Guid& tiledWall, GS::Array<double>& angles, const API_Sector& tiledSide) {
+void CollectConnectedWallAngles(const API_Guid& tiledWall, GS::Array<double>& angles,
+                                const API_Sector& tiledSide) {
     API_Element primaryWall{};
     primaryWall.header.guid = tiledWall;
     if (HostGetElement(&primaryWall, 0) != NoError)
@@ -82,13 +84,14 @@ void CollectConnectedWallAngles(const API_Guid& tiledWall, GS::Array<double>& an
         return;
     API_ConnectionGuidItem** lists[] = {relData.conBeg, relData.conEnd, relData.conRef, relData.conOpp,
                                         relData.conOther};
-    const Int32 counts[] = {relData.nConBeg, relData.nConEnd, relData.nConRef, relData.nConOpp, relData.nConOther};
+    const Int32 counts[] = {relData.nConBeg, relData.nConEnd, relData.nConRef, relData.nConOpp,
+                            relData.nConOther};
     JunctionCounts junctions;
     for (int l = JoinedAtBegin; l <= OtherContact; ++l) {
         const Int32 length = ListLength(lists[l], counts[l]);
         for (Int32 i = 0; i < length; ++i)
-            VisitConnectedWall(static_cast<ConnectionList>(l), (*lists[l])[i].guid, tiledWall, tiledSide, angles,
-                               junctions);
+            VisitConnectedWall(static_cast<ConnectionList>(l), (*lists[l])[i].guid, tiledWall, tiledSide,
+                               angles, junctions);
     }
     if (junctions.start == 0 && junctions.startTouch == 0)
         angles.Insert(0, kDefaultJunctionAngle);

@@ -15,6 +15,7 @@ constexpr double kJunctionAngleOffset = 0.7853981634;
 
 // Appends the junction angles of the walls connected to `tiledWall` to `angles`, measured against the
 // tiled side (start to end). Nothing is appended when the wall or its relation data cannot be read.
-void CollectConnectedWallAngles(const API_Guid& tiledWall, GS::Array<double>& angles, const API_Sector& tiledSide);
+void CollectConnectedWallAngles(const API_Guid& tiledWall, GS::Array<double>& angles,
+                                const API_Sector& tiledSide);
 
 #endif

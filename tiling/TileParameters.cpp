@@ -21,7 +21,8 @@ void WriteRealParam(API_AddParType** params, const char* name, double value) {
 
 bool WriteArrayRecord(API_AddParType& record, Int32 rows, Int32 columns, const double* values) {
     const Int32 valueCount = rows * columns;
-    GSHandle resized = BMReallocHandle(record.value.array, valueCount * static_cast<Int32>(sizeof(double)), 2, 0);
+    GSHandle resized =
+        BMReallocHandle(record.value.array, valueCount * static_cast<Int32>(sizeof(double)), 2, 0);
     if (resized == nullptr)
         return false;
     record.dim1 = rows;

@@ -10,7 +10,6 @@
 #include "api/HostFunctions.hpp"
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdint>
 
@@ -25,7 +24,7 @@ constexpr Int32 kCoreSkinFlag = 2;
 
 // Directions closer than this run the same way.
 constexpr double kSameDirectionEps = 0.002;
-// The face side and frame in which wall faces are asked for.
+// The frame in which wall faces are asked for: face x = 0 at the end on the viewer's left.
 constexpr int kFrameMode = 1;
 
 bool ReadRecord(const API_Guid& guid, API_Element* element) {
@@ -184,7 +183,9 @@ void PlaceTileObject(const API_Guid& coveredGuid, Int16 storyIndex, const API_Ob
 
 namespace {
 
-API_Coord CoordOf(const Geometry::Point2d& p) { return API_Coord{p.x, p.y}; }
+API_Coord CoordOf(const Geometry::Point2d& p) {
+    return API_Coord{p.x, p.y};
+}
 
 // The points of one face up to and with the outline's closing point; answers the index of that point,
 // or -1 when the face has none (its points all go to the outline).
@@ -226,7 +227,8 @@ GS::Array<TilePolygon> FacesToTilePolygons(std::vector<BodyFace> faces) {
         polygon.ScaledMinCorner(-1);
     for (std::size_t f = 0; f < faces.size(); ++f)
         if (outlineEnds[f] >= 0)
-            HolesOfFace(faces[f], static_cast<std::size_t>(outlineEnds[f]) + 1, polygons[static_cast<UIndex>(f)]);
+            HolesOfFace(faces[f], static_cast<std::size_t>(outlineEnds[f]) + 1,
+                        polygons[static_cast<UIndex>(f)]);
     return polygons;
 }
 
@@ -277,7 +279,8 @@ double GetWallCoreThickness(const API_Element& element) {
     if (HostGetAttributeDefs(API_CompWallID, element.wall.composite, &defs) != NoError)
         return 0.0;
     Int32 skins = attribute.compWall.nComps;
-    const Int32 available = BMGetHandleSize(defs.cwall_compItems) / static_cast<Int32>(sizeof(API_CWallComponent));
+    const Int32 available =
+        BMGetHandleSize(defs.cwall_compItems) / static_cast<Int32>(sizeof(API_CWallComponent));
     skins = skins < available ? skins : available;
     double core = 0.0;
     for (Int32 i = 0; i < skins; ++i)

@@ -100,8 +100,8 @@ void TilePolygon::PolygonFromMemo(const API_ElementMemo& memo) {
             ReverseContour(hole);
 }
 
-void TilePolygon::AppendContourWithArcs(API_Coord** coords, Int32 firstIndex, Int32 endIndex, API_PolyArc** arcs,
-                                        GS::Array<API_Coord>& target) const {
+void TilePolygon::AppendContourWithArcs(API_Coord** coords, Int32 firstIndex, Int32 endIndex,
+                                        API_PolyArc** arcs, GS::Array<API_Coord>& target) const {
     const Int32 coordCount = HandleCount(coords);
     const Int32 arcCount = HandleCount(arcs);
     endIndex = std::min(endIndex, coordCount);
@@ -118,7 +118,8 @@ void TilePolygon::AppendContourWithArcs(API_Coord** coords, Int32 firstIndex, In
         API_Coord center{};
         if (!ArcCenterFromChord(begin, (*coords)[arc->endIndex], angle, &center))
             continue;
-        const UInt16 pieces = static_cast<UInt16>(std::ceil(std::fabs(angle / kFullCircle) * segmentsPerCircle));
+        const UInt16 pieces =
+            static_cast<UInt16>(std::ceil(std::fabs(angle / kFullCircle) * segmentsPerCircle));
         for (UInt16 k = 1; k < pieces; ++k)
             target.Push(RotateAroundPoint(begin, center, k * angle / pieces));
     }
@@ -173,7 +174,8 @@ API_Coord TilePolygon::ScaledMinCorner(double factor) {
     return minCorner;
 }
 
-bool TilePolygon::ArcCenterFromChord(const API_Coord& a, const API_Coord& b, double angle, API_Coord* center) {
+bool TilePolygon::ArcCenterFromChord(const API_Coord& a, const API_Coord& b, double angle,
+                                     API_Coord* center) {
     if (std::fabs(angle) < kArcAngleEps) {
         *center = API_Coord{0.0, 0.0};
         return false;

@@ -12,19 +12,29 @@ double Distance2DCoords(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-double Distance3D(API_Coord3D a, API_Coord3D b) { return Distance3DCoords(a.x, a.y, a.z, b.x, b.y, b.z); }
+double Distance3D(API_Coord3D a, API_Coord3D b) {
+    return Distance3DCoords(a.x, a.y, a.z, b.x, b.y, b.z);
+}
 
 double Distance3DCoords(double x1, double y1, double z1, double x2, double y2, double z2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
 }
 
-double Dot2D(API_Coord a, API_Coord b) { return a.x * b.x + a.y * b.y; }
+double Dot2D(API_Coord a, API_Coord b) {
+    return a.x * b.x + a.y * b.y;
+}
 
-double Dot3D(API_Coord3D a, API_Coord3D b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot3D(API_Coord3D a, API_Coord3D b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-double Length2D(API_Coord v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double Length2D(API_Coord v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
-double Length3D(API_Coord3D v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double Length3D(API_Coord3D v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 namespace {
 
@@ -59,9 +69,13 @@ double AngleBetween3D(API_Coord3D u, API_Coord3D v) {
     return AngleFromCosine(Dot3D(u, v) / (lu * lv));
 }
 
-API_Coord Difference2D(API_Coord a, API_Coord b) { return API_Coord{b.x - a.x, b.y - a.y}; }
+API_Coord Difference2D(API_Coord a, API_Coord b) {
+    return API_Coord{b.x - a.x, b.y - a.y};
+}
 
-API_Coord3D Difference3D(API_Coord3D a, API_Coord3D b) { return API_Coord3D{b.x - a.x, b.y - a.y, b.z - a.z}; }
+API_Coord3D Difference3D(API_Coord3D a, API_Coord3D b) {
+    return API_Coord3D{b.x - a.x, b.y - a.y, b.z - a.z};
+}
 
 double DistanceFromLine(double x1, double y1, double x2, double y2, double px, double py) {
     return std::fabs(SignedDistanceFromLine(x1, y1, x2, y2, px, py));
@@ -99,7 +113,9 @@ API_Sector ProjectSegmentOnSegment(API_Sector a, API_Sector b) {
     return result;
 }
 
-API_Sector ReverseSegment(API_Sector s) { return API_Sector{s.c2, s.c1}; }
+API_Sector ReverseSegment(API_Sector s) {
+    return API_Sector{s.c2, s.c1};
+}
 
 API_Sector OffsetSegment(API_Sector s, double d) {
     const double theta = std::atan2(s.c2.y - s.c1.y, s.c2.x - s.c1.x);
@@ -111,12 +127,17 @@ API_Sector OffsetSegment(API_Sector s, double d) {
 API_Coord RotateAroundPoint(API_Coord p, API_Coord c, double alpha) {
     const double cosA = std::cos(alpha);
     const double sinA = std::sin(alpha);
-    return API_Coord{c.x + (p.x - c.x) * cosA - (p.y - c.y) * sinA, c.y + (p.x - c.x) * sinA + (p.y - c.y) * cosA};
+    return API_Coord{c.x + (p.x - c.x) * cosA - (p.y - c.y) * sinA,
+                     c.y + (p.x - c.x) * sinA + (p.y - c.y) * cosA};
 }
 
-API_Coord RotateAroundOrigin(API_Coord p, double alpha) { return RotateAroundPoint(p, API_Coord{0.0, 0.0}, alpha); }
+API_Coord RotateAroundOrigin(API_Coord p, double alpha) {
+    return RotateAroundPoint(p, API_Coord{0.0, 0.0}, alpha);
+}
 
-double TruncateTo4Decimals(double x) { return static_cast<double>(static_cast<Int32>(x * 10000.0)) / 10000.0; }
+double TruncateTo4Decimals(double x) {
+    return static_cast<double>(static_cast<Int32>(x * 10000.0)) / 10000.0;
+}
 
 API_Coord3D WallNormal(const API_Element& wall) {
     Geometry::Vector2d d(wall.wall.endC.x - wall.wall.begC.x, wall.wall.endC.y - wall.wall.begC.y);

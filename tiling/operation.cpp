@@ -33,7 +33,8 @@ constexpr Int32 kSidePickCursor = 36;
 // Drawing mode of the feedback line.
 constexpr Int32 kFeedbackDrawMode = 2;
 // The same in every language build.
-constexpr char kSidePickPrompt[] = "Click onto a side of the highlighted wall, where you want to place tiles.";
+constexpr char kSidePickPrompt[] =
+    "Click onto a side of the highlighted wall, where you want to place tiles.";
 
 // The chosen tile objects of one group with their parameter lists. The lists belong to the group and
 // are released when it ends, however it ends.
@@ -120,8 +121,9 @@ bool IsVertical(const API_WallType& wall) {
 }
 
 void ZoomToWall(const API_WallType& wall) {
-    API_Box zoomBox{std::min(wall.begC.x, wall.endC.x) - kZoomMargin, std::min(wall.begC.y, wall.endC.y) - kZoomMargin,
-                    std::max(wall.begC.x, wall.endC.x) + kZoomMargin, std::max(wall.begC.y, wall.endC.y) + kZoomMargin};
+    API_Box zoomBox{
+        std::min(wall.begC.x, wall.endC.x) - kZoomMargin, std::min(wall.begC.y, wall.endC.y) - kZoomMargin,
+        std::max(wall.begC.x, wall.endC.x) + kZoomMargin, std::max(wall.begC.y, wall.endC.y) + kZoomMargin};
     HostAutomateCall(APIDo_Zoom, &zoomBox, nullptr, nullptr);
 }
 
@@ -139,8 +141,8 @@ bool AskForSidePoint(API_Coord* click) {
     for (Int32& cursor : pointInfo.cursorSet)
         cursor = kSidePickCursor;
     std::strncpy(pointInfo.prompt, kSidePickPrompt, sizeof pointInfo.prompt - 1);
-    if (HostInterfaceCall(APIIo_GetPoint, &pointInfo, reinterpret_cast<void*>(&DrawNearerSideFeedback), nullptr,
-                          nullptr, nullptr) != NoError)
+    if (HostInterfaceCall(APIIo_GetPoint, &pointInfo, reinterpret_cast<void*>(&DrawNearerSideFeedback),
+                          nullptr, nullptr, nullptr) != NoError)
         return false;
     *click = API_Coord{pointInfo.pos.x, pointInfo.pos.y};
     return true;
@@ -198,7 +200,8 @@ bool OutlineHasFourCorners(const API_WallRelation& relData) {
            BMGetHandleSize(relData.coords) >= static_cast<Int32>((kClosingPoint + 1) * sizeof(API_Coord));
 }
 
-void SetCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg, const API_Coord& wallEnd) {
+void SetCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
+                           const API_Coord& wallEnd) {
     const API_Coord* p = *relData.coords; // p[1] to p[4]: the corners, counted from 1
     const double a = AngleBetween2D(Difference2D(wallBeg, wallEnd), Difference2D(p[1], p[2]));
     if (a < kParallelAngleEps || std::fabs(a - kPi) < kParallelAngleEps) {

@@ -35,7 +35,8 @@ void ShowTilingMessage(TilingMessage item);
 bool OutlineHasFourCorners(const API_WallRelation& relData);
 // Sets candidateWallSides from the four corners of such an outline: the edge from the first corner that
 // runs along the reference line (begin to end) and the edge facing it.
-void SetCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg, const API_Coord& wallEnd);
+void SetCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
+                           const API_Coord& wallEnd);
 
 // A picked wall side: the part of the clicked candidate side that faces the other one, turned so that
 // the wall's reference line lies on its left, and whether the click chose candidate side 1.

@@ -13,7 +13,9 @@ extern "C" GSErrCode SetImportedFuncAddrs(const HostFunctionTable* table);
 
 namespace fuzzkit {
 
-std::uint8_t ByteReader::Byte() { return pos < size ? data[pos++] : 0; }
+std::uint8_t ByteReader::Byte() {
+    return pos < size ? data[pos++] : 0;
+}
 
 std::int32_t ByteReader::Index() {
     const std::uint8_t b = Byte();
@@ -54,7 +56,7 @@ double ByteReader::Real() {
         return 5e12;
     case 0xF7:
         return -4.6e12; // just inside it
-    case 0xF8: // where a 64-bit orientation sum of the grid would overflow
+    case 0xF8:          // where a 64-bit orientation sum of the grid would overflow
         return 1500.5;
     case 0xF9:
         return -1500.5;
@@ -82,14 +84,16 @@ std::string ByteReader::Text() {
 }
 
 GSErrCode HostError(std::uint8_t choice) {
-    static const GSErrCode codes[] = {APIERR_DELETED, APIERR_GENERAL, APIERR_DELETED, APIERR_BADID,
-                                      APIERR_BADINDEX, APIERR_NO3D,   APIERR_MEMFULL, APIERR_NOTSUPPORTED};
+    static const GSErrCode codes[] = {APIERR_DELETED,  APIERR_GENERAL, APIERR_DELETED, APIERR_BADID,
+                                      APIERR_BADINDEX, APIERR_NO3D,    APIERR_MEMFULL, APIERR_NOTSUPPORTED};
     if (choice == 0xFF)
         return static_cast<GSErrCode>(0x7FFFFFFF); // a code the host does not define
     return codes[choice % (sizeof codes / sizeof codes[0])];
 }
 
-std::string AddOnDir() { return LUMRA_BUILD_DIR; }
+std::string AddOnDir() {
+    return LUMRA_BUILD_DIR;
+}
 
 sim::SimHost& StartedHost(const std::function<void(sim::SimHost&)>& prepare) {
     // Never destroyed: at exit the class libraries' own statics (the resource modules) may already be
@@ -108,7 +112,8 @@ sim::SimHost& StartedHost(const std::function<void(sim::SimHost&)>& prepare) {
     }
     const sim::SimHost::StartResult started = host->Start();
     if (started.initialize != NoError) {
-        std::fprintf(stderr, "fuzzkit: the add-on did not start (%d)\n", static_cast<int>(started.initialize));
+        std::fprintf(stderr, "fuzzkit: the add-on did not start (%d)\n",
+                     static_cast<int>(started.initialize));
         std::abort();
     }
     return *host;

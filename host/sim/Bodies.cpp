@@ -1,4 +1,5 @@
 #include "Bodies.hpp"
+#include "MorphBody.hpp"
 
 #include "WallGeometry.hpp"
 
@@ -18,8 +19,12 @@ constexpr double kCutTolerance = 1e-6;
 // The top of a slanted wall must keep at least this width.
 constexpr double kMinimumWidth = 1e-6;
 
-API_Coord3D Up(double sign) { return {0.0, 0.0, sign}; }
-API_Coord3D Flat(const API_Coord& v, double sign) { return {v.x * sign, v.y * sign, 0.0}; }
+API_Coord3D Up(double sign) {
+    return {0.0, 0.0, sign};
+}
+API_Coord3D Flat(const API_Coord& v, double sign) {
+    return {v.x * sign, v.y * sign, 0.0};
+}
 
 // An opening's cut through the wall: along the reference line from a to b, from zl up to zh.
 struct Cut {
@@ -141,14 +146,14 @@ void StraightWall::SidePolygon(bool hi, double left, double right, const std::ve
     outer.push_back(V(left, hi, z0));
     for (const Cut* c : inside)
         if (c->bottom)
-            outer.insert(outer.end(), {V(c->a, hi, z0), V(c->a, hi, c->zh), V(c->b, hi, c->zh), V(c->b, hi, z0)});
+            outer.insert(outer.end(),
+                         {V(c->a, hi, z0), V(c->a, hi, c->zh), V(c->b, hi, c->zh), V(c->b, hi, z0)});
     outer.push_back(V(right, hi, z0));
     outer.push_back(V(right, hi, z1));
     for (auto it = inside.rbegin(); it != inside.rend(); ++it)
         if ((*it)->top)
-            outer.insert(outer.end(),
-                         {V((*it)->b, hi, z1), V((*it)->b, hi, (*it)->zl), V((*it)->a, hi, (*it)->zl),
-                          V((*it)->a, hi, z1)});
+            outer.insert(outer.end(), {V((*it)->b, hi, z1), V((*it)->b, hi, (*it)->zl),
+                                       V((*it)->a, hi, (*it)->zl), V((*it)->a, hi, z1)});
     outer.push_back(V(left, hi, z1));
     for (const Cut* c : inside)
         if (!c->bottom && !c->top)
@@ -163,9 +168,10 @@ void StraightWall::EndFace(bool atEnd) {
                      Flat(f.u, atEnd ? 1.0 : -1.0));
 }
 
-void StraightWall::Quad(double tLeftLo, double tLeftHi, double tRightLo, double tRightHi, double z, double sign) {
-    mesh->AddPolygon({{V(tLeftLo, false, z), V(tRightLo, false, z), V(tRightHi, true, z), V(tLeftHi, true, z)}},
-                     Up(sign));
+void StraightWall::Quad(double tLeftLo, double tLeftHi, double tRightLo, double tRightHi, double z,
+                        double sign) {
+    mesh->AddPolygon(
+        {{V(tLeftLo, false, z), V(tRightLo, false, z), V(tRightHi, true, z), V(tLeftHi, true, z)}}, Up(sign));
 }
 
 // Openings that reach the base (or the top) split it into pieces.
@@ -212,7 +218,8 @@ std::vector<API_Coord> WithoutRepeats(const std::vector<API_Coord>& ring) {
     for (const API_Coord& p : ring)
         if (out.empty() || std::hypot(p.x - out.back().x, p.y - out.back().y) > kCutTolerance)
             out.push_back(p);
-    while (out.size() > 1 && std::hypot(out.front().x - out.back().x, out.front().y - out.back().y) <= kCutTolerance)
+    while (out.size() > 1 &&
+           std::hypot(out.front().x - out.back().x, out.front().y - out.back().y) <= kCutTolerance)
         out.pop_back();
     return out;
 }
@@ -252,7 +259,9 @@ GSErrCode BuildPrism(std::vector<std::vector<API_Coord>> rings, double zBottom, 
 
 // ---- walls
 
-double Cot(double angle) { return std::cos(angle) / std::sin(angle); }
+double Cot(double angle) {
+    return std::cos(angle) / std::sin(angle);
+}
 
 std::vector<Cut> OpeningCuts(const Project& project, const API_Guid& wall, double z0) {
     std::vector<Cut> cuts;
@@ -312,8 +321,8 @@ GSErrCode WallBodies(const Project& project, const Element& element, std::vector
 // ---- slabs and columns
 
 // A slab contour as its memo numbers it: `first` is the memo index of its first point.
-GSErrCode SegmentedRing(const std::vector<API_Coord>& points, Int32 first, const std::vector<API_PolyArc>& arcs,
-                        std::vector<API_Coord>* ring) {
+GSErrCode SegmentedRing(const std::vector<API_Coord>& points, Int32 first,
+                        const std::vector<API_PolyArc>& arcs, std::vector<API_Coord>* ring) {
     const Int32 n = static_cast<Int32>(points.size());
     for (Int32 i = 0; i < n; ++i) {
         const API_Coord& p = points[static_cast<std::size_t>(i)];
@@ -385,6 +394,8 @@ GSErrCode BuildBodies(const Project& project, const Element& element, std::vecto
         return SlabBodies(project, element, bodies);
     case API_ColumnID:
         return ColumnBodies(project, element, bodies);
+    case API_MorphID:
+        return MorphBodies(element, bodies);
     default:
         return APIERR_NOTSUPPORTED;
     }

@@ -12,11 +12,17 @@ namespace {
 // Rings whose doubled area stays below this have no direction.
 constexpr double kMinimumArea = 1e-12;
 
-double Dot(const API_Coord3D& a, const API_Coord3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const API_Coord3D& a, const API_Coord3D& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-bool Same(const API_Coord3D& a, const API_Coord3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const API_Coord3D& a, const API_Coord3D& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
-API_Coord3D Negated(const API_Coord3D& a) { return {-a.x, -a.y, -a.z}; }
+API_Coord3D Negated(const API_Coord3D& a) {
+    return {-a.x, -a.y, -a.z};
+}
 
 } // namespace
 

@@ -17,16 +17,16 @@ struct BodyEdge {
 };
 
 struct BodyPolygon {
-    std::vector<Int32> edges;             // signed edge indices (from 1); 0 between two contours
-    Int32 normal = 0;                     // signed normal index (from 1): negative faces against it
+    std::vector<Int32> edges; // signed edge indices (from 1); 0 between two contours
+    Int32 normal = 0;         // signed normal index (from 1): negative faces against it
     API_OverriddenAttribute material{};
 };
 
 struct MorphBody {
-    std::vector<API_Coord3D> vertices;    // numbered from 0
-    std::vector<BodyEdge> edges;          // numbered from 1
-    std::vector<API_Coord3D> normals;     // numbered from 1
-    std::vector<BodyPolygon> polygons;    // numbered from 1
+    std::vector<API_Coord3D> vertices; // numbered from 0
+    std::vector<BodyEdge> edges;       // numbered from 1
+    std::vector<API_Coord3D> normals;  // numbered from 1
+    std::vector<BodyPolygon> polygons; // numbered from 1
 };
 
 // The identity placement of a body: three rows of four.
@@ -51,7 +51,8 @@ Int32 StartVertex(const MorphBody& body, Int32 signedEdge);
 // The polygon's contours as vertex indices (from 0), without closing repeats.
 std::vector<std::vector<Int32>> PolygonContours(const MorphBody& body, const BodyPolygon& polygon);
 // Unit normal of the contours by Newell's method; false for a contour without area.
-bool ContourNormal(const MorphBody& body, const std::vector<std::vector<Int32>>& contours, API_Coord3D* normal);
+bool ContourNormal(const MorphBody& body, const std::vector<std::vector<Int32>>& contours,
+                   API_Coord3D* normal);
 // The index of a normal vector of the body with the direction (negated when the body holds its opposite),
 // adding the direction as a new normal when there is none.
 Int32 FindOrAddNormal(MorphBody& body, const API_Coord3D& unitNormal);

@@ -3,6 +3,7 @@
 #include "SimHost.hpp"
 
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -566,7 +567,13 @@ const char* ElementTypeText(API_ElemTypeID type) {
 
 bool ParseScene(const std::string& text, const std::string& name, Scene* scene, std::string* error) {
     picojson::value root;
-    std::string parseError = picojson::parse(root, text);
+    std::string parseError;
+    try {
+        parseError = picojson::parse(root, text);
+    } catch (const std::exception&) {
+        // The JSON reader throws for a number beyond the range of a double (1e999).
+        parseError = "a number out of range";
+    }
     if (!parseError.empty()) {
         std::string line = parseError.substr(0, parseError.find('\n'));
         *error = name + ": not valid JSON: " + line;

@@ -40,8 +40,8 @@ private:
 
     std::vector<StoredBody> bodies; // body index = position + 1
     std::map<API_Guid, Range> current;
-    std::set<API_Guid> seen;        // elements whose 3D model was ever asked for
-    Int32 selected = 0;             // the body requested last; 0 for none
+    std::set<API_Guid> seen; // elements whose 3D model was ever asked for
+    Int32 selected = 0;      // the body requested last; 0 for none
 };
 
 bool Model3D::Matches(const Range& range, const std::vector<Mesh3D>& built) {

@@ -36,7 +36,9 @@ std::set<const API_BodyData*>& LiveBodies() {
     return live;
 }
 
-bool IsLive(const API_BodyData* body) { return body != nullptr && LiveBodies().count(body) != 0; }
+bool IsLive(const API_BodyData* body) {
+    return body != nullptr && LiveBodies().count(body) != 0;
+}
 
 // ---- the handle form: a header of counts, then the lists one after the other
 
@@ -75,7 +77,9 @@ private:
     std::size_t at = 0;
 };
 
-bool GetCoord(ByteReader& r, API_Coord3D* c) { return r.Get(&c->x) && r.Get(&c->y) && r.Get(&c->z); }
+bool GetCoord(ByteReader& r, API_Coord3D* c) {
+    return r.Get(&c->x) && r.Get(&c->y) && r.Get(&c->z);
+}
 
 struct Counts {
     Int32 vertices = 0, edges = 0, normals = 0, polygons = 0, refs = 0;
@@ -94,8 +98,8 @@ bool ReadPolygons(ByteReader& r, const Counts& c, MorphBody* body) {
     for (Int32 i = 0; i < c.polygons; ++i) {
         BodyPolygon p;
         Int32 overridden = 0, refCount = 0;
-        if (!r.Get(&p.normal) || !r.Get(&p.material.attributeIndex) || !r.Get(&overridden) || !r.Get(&refCount) ||
-            refCount < 0)
+        if (!r.Get(&p.normal) || !r.Get(&p.material.attributeIndex) || !r.Get(&overridden) ||
+            !r.Get(&refCount) || refCount < 0)
             return false;
         p.material.overridden = overridden != 0;
         refCounts.push_back(refCount);
@@ -127,7 +131,9 @@ bool ItemsExist(const MorphBody& body) {
     return true;
 }
 
-double Length(const API_Coord3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double Length(const API_Coord3D& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 // ---- the host operations
 
@@ -378,7 +384,8 @@ std::vector<std::vector<Int32>> PolygonContours(const MorphBody& body, const Bod
     return contours;
 }
 
-bool ContourNormal(const MorphBody& body, const std::vector<std::vector<Int32>>& contours, API_Coord3D* normal) {
+bool ContourNormal(const MorphBody& body, const std::vector<std::vector<Int32>>& contours,
+                   API_Coord3D* normal) {
     API_Coord3D n{0.0, 0.0, 0.0};
     for (const auto& contour : contours) {
         for (std::size_t i = 0; i < contour.size(); ++i) {
@@ -410,7 +417,9 @@ Int32 FindOrAddNormal(MorphBody& body, const API_Coord3D& unitNormal) {
     return static_cast<Int32>(body.normals.size());
 }
 
-Int64 LiveBodyDataCount() { return static_cast<Int64>(LiveBodies().size()); }
+Int64 LiveBodyDataCount() {
+    return static_cast<Int64>(LiveBodies().size());
+}
 
 void InstallBodyOperations(SimHost& host) {
     host.SetSlot(HostSlot::BodyCreate, reinterpret_cast<void*>(&BodyCreate));

@@ -46,8 +46,8 @@ void FillOutline(const Outline& outline, API_WallRelation* rel) {
     }
 }
 
-GSErrCode GetRelationData(API_Token token, const API_Guid* guid, API_ElemTypeID otherType, API_WallRelation* rel,
-                          Int32 /*flags*/) {
+GSErrCode GetRelationData(API_Token token, const API_Guid* guid, API_ElemTypeID otherType,
+                          API_WallRelation* rel, Int32 /*flags*/) {
     SIM_TOKEN_OR_FAIL(GetRelationData, token);
     if (guid == nullptr || rel == nullptr)
         return APIERR_BADPARS;

@@ -6,7 +6,8 @@
 //   types: APIERR_NOTSUPPORTED. Unknown GUIDs: APIERR_BADID; the same element twice: APIERR_BADPARS.
 // - The target must be a closed solid of flat faces (holes allowed), the operator a convex closed solid:
 //   prisms with openings and boxes, as the add-on makes them. Open, inconsistently oriented or non-flat
-//   bodies, and a concave operator: APIERR_NOTSUPPORTED.
+//   bodies, a concave operator, and coordinates beyond about 4e10 (the limit of the polygon clipping):
+//   APIERR_NOTSUPPORTED.
 // - It changes the project, so it needs an undo scope: APIERR_NEEDSUNDOSCOPE outside one.
 // The result is one new morph that holds the whole remaining solid in model coordinates (identity
 // matrix), on the target's story; it is listed in the result array. When nothing of the target remains,
@@ -18,6 +19,8 @@
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"
+
+#include <exception>
 
 namespace sim {
 
@@ -70,8 +73,8 @@ GSErrCode Subtract(SimHost& host, const Element& target, const Element& op, GS::
     return NoError;
 }
 
-GSErrCode SolidOperation(API_Token token, const API_Guid* target, const API_Guid* operatorElem, UInt32 selector,
-                         GS::Array<API_Guid>* results) {
+GSErrCode SolidOperation(API_Token token, const API_Guid* target, const API_Guid* operatorElem,
+                         UInt32 selector, GS::Array<API_Guid>* results) {
     SIM_TOKEN_OR_FAIL(SolidOperation, token);
     if (target == nullptr || operatorElem == nullptr || results == nullptr)
         return APIERR_BADPARS;
@@ -86,7 +89,11 @@ GSErrCode SolidOperation(API_Token token, const API_Guid* target, const API_Guid
         return APIERR_BADID;
     if (t == o)
         return APIERR_BADPARS;
-    return Subtract(*host, *t, *o, results);
+    try {
+        return Subtract(*host, *t, *o, results);
+    } catch (const std::exception&) {
+        return APIERR_NOTSUPPORTED; // coordinates beyond what the polygon clipping can hold
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 //   by its angles; a curved wall follows its arc in straight segments of at most 10°. Slabs are prisms
 //   over their outline (top at the story's level plus the slab's level, down by its thickness) with their
 //   holes; arcs of the outline are followed in segments. Columns are boxes of their width and height.
+//   Morphs have the body that their body-building calls made (MorphBody.hpp).
 //   Vertices are in model coordinates and every body matrix is the identity. An edge is shared by the two
 //   polygons beside it, named forwards by one and backwards by the other; a normal vector serves the
 //   polygons facing along it (positive index) and against it (negative index); a hole's contour follows
@@ -37,19 +38,19 @@
 //   deleted or changed since its bodies were built (its new bodies get new indices).
 // - APIERR_NO3D: a wall without length, thickness or height, a slab without thickness or area, a column
 //   without width or height.
-// - APIERR_NOTSUPPORTED: bodies of objects, windows, doors, roofs and morphs (the host interprets no
-//   library part scripts and keeps no morph bodies in its 3D model); a curved wall that is also slanted or
-//   holds openings; an opening that reaches a wall's end, lies next to or above another opening, or is
-//   not inside the wall's height; a slanted wall whose faces meet below its top; a slab arc that joins
-//   two points that do not follow each other. Relations of other elements than walls to walls, and
-//   connected elements other than a wall's windows and doors.
+// - APIERR_NOTSUPPORTED: bodies of objects, windows, doors and roofs (the host interprets no library part
+//   scripts and builds no roofs); a curved wall that is also slanted or holds openings; an opening that
+//   reaches a wall's end, lies next to or above another opening, or is not inside the wall's height; a
+//   slanted wall whose faces meet below its top; a slab arc that joins two points that do not follow each
+//   other. Relations of other elements than walls to walls, and connected elements other than a wall's
+//   windows and doors.
 // - APIERR_BADINDEX: a body or component index outside the model or the body; APIERR_GENERAL: a
 //   component asked for before any body; APIERR_BADPARS: an unknown component type or a missing record.
 // - APIERR_BADELEMENTTYPE: relation data of an element that is not a wall.
 // Curved walls join others only at their end points: they take part in no T junction and no contact.
 
-#include "SimHost.hpp"
 #include "SimWalls.hpp"
+#include "SimHost.hpp"
 
 namespace sim {
 

@@ -13,23 +13,35 @@ namespace sim {
 
 namespace {
 
-constexpr double kClipperScale = 1e8;      // Clipper's integer unit: 1e-8 model units
-constexpr double kPlaneTolerance = 1e-7;   // a point this close to a plane lies in it
-constexpr double kFlatTolerance = 1e-5;    // a face's vertices lie this close to its plane
-constexpr double kSamePoint = 1e-6;        // two vertices this close are one
-constexpr double kSliverArea = 1e9;        // overlaps below 1e-7 square units are rounding, not overlap
+constexpr double kClipperScale = 1e8;    // Clipper's integer unit: 1e-8 model units
+constexpr double kPlaneTolerance = 1e-7; // a point this close to a plane lies in it
+constexpr double kFlatTolerance = 1e-5;  // a face's vertices lie this close to its plane
+constexpr double kSamePoint = 1e-6;      // two vertices this close are one
+constexpr double kSliverArea = 1e9;      // overlaps below 1e-7 square units are rounding, not overlap
 
 // ---- 3D vector helpers
 
-Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 Scale(const Point3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3 Add(const Point3& a, const Point3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Point3 Sub(const Point3& a, const Point3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Point3 Scale(const Point3& a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(const Point3& a, const Point3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Point3 Cross(const Point3& a, const Point3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Length(const Point3& a) { return std::sqrt(Dot(a, a)); }
-Point3 Normalized(const Point3& a) { return Scale(a, 1.0 / Length(a)); }
+double Length(const Point3& a) {
+    return std::sqrt(Dot(a, a));
+}
+Point3 Normalized(const Point3& a) {
+    return Scale(a, 1.0 / Length(a));
+}
 bool LexLess(const Point3& a, const Point3& b) {
     return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
 }
@@ -85,8 +97,8 @@ double Volume(const Solid& solid) {
     return sixfold / 6.0;
 }
 
-GSErrCode FaceFromPolygon(const MorphBody& body, const BodyPolygon& polygon, const std::vector<Point3>& placed,
-                          const double m[12], SolidFace* face) {
+GSErrCode FaceFromPolygon(const MorphBody& body, const BodyPolygon& polygon,
+                          const std::vector<Point3>& placed, const double m[12], SolidFace* face) {
     for (const auto& contour : PolygonContours(body, polygon)) {
         face->contours.emplace_back();
         for (Int32 v : contour)
@@ -121,7 +133,8 @@ Frame MakeFrame(const Point3& n, double w) {
 }
 
 ClipperLib::IntPoint ToInt(const Frame& f, const Point3& p) {
-    return ClipperLib::IntPoint(std::llround(Dot(f.u, p) * kClipperScale), std::llround(Dot(f.v, p) * kClipperScale));
+    return ClipperLib::IntPoint(std::llround(Dot(f.u, p) * kClipperScale),
+                                std::llround(Dot(f.v, p) * kClipperScale));
 }
 
 Point3 FromInt(const Frame& f, const ClipperLib::IntPoint& q) {

@@ -22,9 +22,9 @@ using Point3 = API_Coord3D;
 using Loop3 = std::vector<Point3>;
 
 struct SolidFace {
-    std::vector<Loop3> contours;        // outer first, then holes; each runs counter-clockwise seen from
-                                        // the side the normal points to (holes clockwise)
-    Point3 normal{};                    // unit, pointing out of the solid
+    std::vector<Loop3> contours; // outer first, then holes; each runs counter-clockwise seen from
+                                 // the side the normal points to (holes clockwise)
+    Point3 normal{};             // unit, pointing out of the solid
     API_OverriddenAttribute material{};
 };
 

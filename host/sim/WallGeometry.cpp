@@ -15,23 +15,45 @@ constexpr double kArcStep = 3.14159265358979323846 / 18.0;
 // A cleaned footprint must keep at least this much of each side line.
 constexpr double kMinimumSide = 1e-9;
 
-API_Coord Add(const API_Coord& a, const API_Coord& b) { return {a.x + b.x, a.y + b.y}; }
-API_Coord Sub(const API_Coord& a, const API_Coord& b) { return {a.x - b.x, a.y - b.y}; }
-API_Coord Scale(const API_Coord& a, double f) { return {a.x * f, a.y * f}; }
-double Dot(const API_Coord& a, const API_Coord& b) { return a.x * b.x + a.y * b.y; }
-double Cross(const API_Coord& a, const API_Coord& b) { return a.x * b.y - a.y * b.x; }
-double Distance(const API_Coord& a, const API_Coord& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+API_Coord Add(const API_Coord& a, const API_Coord& b) {
+    return {a.x + b.x, a.y + b.y};
+}
+API_Coord Sub(const API_Coord& a, const API_Coord& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+API_Coord Scale(const API_Coord& a, double f) {
+    return {a.x * f, a.y * f};
+}
+double Dot(const API_Coord& a, const API_Coord& b) {
+    return a.x * b.x + a.y * b.y;
+}
+double Cross(const API_Coord& a, const API_Coord& b) {
+    return a.x * b.y - a.y * b.x;
+}
+double Distance(const API_Coord& a, const API_Coord& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-bool SamePoint(const API_Coord& a, const API_Coord& b) { return Distance(a, b) < kJoinTolerance; }
+bool SamePoint(const API_Coord& a, const API_Coord& b) {
+    return Distance(a, b) < kJoinTolerance;
+}
 
-bool OnSameStory(const WallInput& a, const WallInput& b) { return a.wall.head.floorInd == b.wall.head.floorInd; }
+bool OnSameStory(const WallInput& a, const WallInput& b) {
+    return a.wall.head.floorInd == b.wall.head.floorInd;
+}
 
 // Straight and of some length: the walls whose drawn rectangle is their body's base.
-bool HasRectangle(const API_WallType& wall) { return !IsCurved(wall) && MakeFrame(wall).length > 0.0; }
+bool HasRectangle(const API_WallType& wall) {
+    return !IsCurved(wall) && MakeFrame(wall).length > 0.0;
+}
 
-bool AreParallel(const WallFrame& a, const WallFrame& b) { return std::fabs(Cross(a.u, b.u)) < kParallelTolerance; }
+bool AreParallel(const WallFrame& a, const WallFrame& b) {
+    return std::fabs(Cross(a.u, b.u)) < kParallelTolerance;
+}
 
-bool IsEndOf(const WallFrame& f, const API_Coord& p) { return SamePoint(p, f.beg) || SamePoint(p, f.end); }
+bool IsEndOf(const WallFrame& f, const API_Coord& p) {
+    return SamePoint(p, f.beg) || SamePoint(p, f.end);
+}
 
 // Whether the point lies on or in the wall's rectangle as drawn.
 bool TouchesBody(const WallFrame& f, const API_Coord& p) {
@@ -42,7 +64,9 @@ bool TouchesBody(const WallFrame& f, const API_Coord& p) {
 }
 
 // The side line of `v` that a wall running along `dir` reaches first.
-double NearFaceOffset(const WallFrame& v, const API_Coord& dir) { return Dot(dir, v.n) > 0.0 ? v.lo : v.hi; }
+double NearFaceOffset(const WallFrame& v, const API_Coord& dir) {
+    return Dot(dir, v.n) > 0.0 ? v.lo : v.hi;
+}
 
 // t along `w` where its line at left offset s crosses the line through `a` along `dir`.
 double TAtLine(const WallFrame& w, double s, const API_Coord& a, const API_Coord& dir) {
@@ -50,7 +74,9 @@ double TAtLine(const WallFrame& w, double s, const API_Coord& a, const API_Coord
     return Cross(Sub(a, w0), dir) / Cross(w.u, dir);
 }
 
-API_Coord LineThrough(const WallFrame& v, double s) { return Add(v.beg, Scale(v.n, s)); }
+API_Coord LineThrough(const WallFrame& v, double s) {
+    return Add(v.beg, Scale(v.n, s));
+}
 
 // The new ends of the two side lines at one end: t at lo and t at hi.
 struct EndCut {
@@ -161,8 +187,8 @@ std::vector<API_Guid> JoinedAt(const std::vector<WallInput>& walls, std::size_t 
         if (k == index || !OnSameStory(me, other))
             continue;
         const WallFrame v = MakeFrame(other.wall);
-        if (IsEndOf(v, p) || (HasRectangle(me.wall) && HasRectangle(other.wall) && !AreParallel(w, v) &&
-                              TouchesBody(v, p)))
+        if (IsEndOf(v, p) ||
+            (HasRectangle(me.wall) && HasRectangle(other.wall) && !AreParallel(w, v) && TouchesBody(v, p)))
             AddOnce(result, other.guid);
     }
     return result;
@@ -208,9 +234,15 @@ void AddOtherContacts(const std::vector<WallInput>& walls, std::size_t index, Wa
 
 } // namespace
 
-API_Coord WallFrame::At(double t, double s) const { return Add(beg, Add(Scale(u, t), Scale(n, s))); }
-double WallFrame::T(const API_Coord& p) const { return Dot(Sub(p, beg), u); }
-double WallFrame::S(const API_Coord& p) const { return Dot(Sub(p, beg), n); }
+API_Coord WallFrame::At(double t, double s) const {
+    return Add(beg, Add(Scale(u, t), Scale(n, s)));
+}
+double WallFrame::T(const API_Coord& p) const {
+    return Dot(Sub(p, beg), u);
+}
+double WallFrame::S(const API_Coord& p) const {
+    return Dot(Sub(p, beg), n);
+}
 
 std::vector<WallInput> CollectWalls(const Project& project) {
     std::vector<WallInput> walls;
@@ -238,16 +270,22 @@ WallFrame MakeFrame(const API_WallType& wall) {
     return f;
 }
 
-bool IsCurved(const API_WallType& wall) { return std::fabs(wall.angle) > kAngleTolerance; }
+bool IsCurved(const API_WallType& wall) {
+    return std::fabs(wall.angle) > kAngleTolerance;
+}
 
 bool IsSlanted(const API_WallType& wall) {
     return std::fabs(wall.slantAlpha - kHalfPi) > kAngleTolerance ||
            std::fabs(wall.slantBeta - kHalfPi) > kAngleTolerance;
 }
 
-bool IsPlainWall(const API_WallType& wall) { return HasRectangle(wall) && !IsSlanted(wall); }
+bool IsPlainWall(const API_WallType& wall) {
+    return HasRectangle(wall) && !IsSlanted(wall);
+}
 
-Footprint DrawnFootprint(const WallFrame& frame) { return {0.0, 0.0, frame.length, frame.length}; }
+Footprint DrawnFootprint(const WallFrame& frame) {
+    return {0.0, 0.0, frame.length, frame.length};
+}
 
 Footprint CleanedFootprint(const std::vector<WallInput>& walls, std::size_t index) {
     const WallFrame w = MakeFrame(walls[index].wall);
@@ -283,7 +321,9 @@ void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coo
     *centre = Add(Scale(Add(beg, end), 0.5), Scale(left, sign * *radius * std::cos(half)));
 }
 
-int ArcSegments(double angle) { return std::max(2, static_cast<int>(std::ceil(std::fabs(angle) / kArcStep))); }
+int ArcSegments(double angle) {
+    return std::max(2, static_cast<int>(std::ceil(std::fabs(angle) / kArcStep)));
+}
 
 std::vector<API_Coord> CurvedSideLine(const API_WallType& wall, double s) {
     API_Coord centre{};

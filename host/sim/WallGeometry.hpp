@@ -31,11 +31,11 @@ std::vector<WallInput> CollectWalls(const Project& project);
 struct WallFrame {
     API_Coord beg{};
     API_Coord end{};
-    API_Coord u{};      // unit direction from begin to end; (0, 0) for a wall of zero length
-    API_Coord n{};      // u turned a quarter to the left
+    API_Coord u{}; // unit direction from begin to end; (0, 0) for a wall of zero length
+    API_Coord n{}; // u turned a quarter to the left
     double length = 0.0;
-    double lo = 0.0;    // s of the side line on the right
-    double hi = 0.0;    // s of the side line on the left
+    double lo = 0.0;         // s of the side line on the right
+    double hi = 0.0;         // s of the side line on the left
     bool sideOneIsHi = true; // side 1 lies on the left unless the wall is flipped
 
     API_Coord At(double t, double s) const;

@@ -81,7 +81,8 @@ TEST_F(BodyBuilding, RefusesPolygonsThatDoNotCloseOrNameMissingItems) {
         for (Int32 e : c.edges)
             edges.Push(e);
         Int32 index = 0;
-        EXPECT_EQ(HostBodyAddPolygon(body, edges, c.normal, API_OverriddenAttribute{1, true}, &index), c.expected)
+        EXPECT_EQ(HostBodyAddPolygon(body, edges, c.normal, API_OverriddenAttribute{1, true}, &index),
+                  c.expected)
             << c.name;
         HostBodyDispose(&body);
     }
@@ -111,7 +112,8 @@ TEST_F(BodyBuilding, HandsOutTheBodyAndItsMaterialsAndTakesThemBackWithTheMemo) 
     HostBodyAddPolygon(body, GS::Array<Int32>{1, 2, 3, 4}, 0, API_OverriddenAttribute{75, true}, nullptr);
     API_ElementMemo memo{};
     ASSERT_EQ(HostBodyFinish(body, &memo.morphBody, &memo.morphMaterialMapTable), NoError);
-    ASSERT_EQ(BMGetHandleSize(memo.morphMaterialMapTable), static_cast<Int32>(sizeof(API_OverriddenAttribute)));
+    ASSERT_EQ(BMGetHandleSize(memo.morphMaterialMapTable),
+              static_cast<Int32>(sizeof(API_OverriddenAttribute)));
     const auto* material = reinterpret_cast<const API_OverriddenAttribute*>(*memo.morphMaterialMapTable);
     EXPECT_EQ(material->attributeIndex, 75);
     EXPECT_TRUE(material->overridden);
@@ -123,7 +125,8 @@ TEST_F(BodyBuilding, HandsOutTheBodyAndItsMaterialsAndTakesThemBackWithTheMemo) 
 TEST_F(BodyBuilding, RefusesBodyDataItDidNotHandOut) {
     API_BodyData* body = nullptr;
     int notABody = 0;
-    EXPECT_EQ(HostBodyCreate(nullptr, &notABody, &body), APIERR_BADPARS) << "the second argument must be null";
+    EXPECT_EQ(HostBodyCreate(nullptr, &notABody, &body), APIERR_BADPARS)
+        << "the second argument must be null";
     EXPECT_EQ(body, nullptr);
     body = SquareBody();
     API_BodyData* stale = body;
@@ -149,8 +152,9 @@ TEST_F(BodyBuilding, StartsABodyAsACopyOfAnother) {
     ASSERT_EQ(HostBodyCreate(source, nullptr, &copy), NoError);
     HostBodyDispose(&source);
     Int32 index = 0;
-    EXPECT_EQ(HostBodyAddPolygon(copy, GS::Array<Int32>{1, 2, 3, 4}, 0, API_OverriddenAttribute{1, true}, &index),
-              NoError);
+    EXPECT_EQ(
+        HostBodyAddPolygon(copy, GS::Array<Int32>{1, 2, 3, 4}, 0, API_OverriddenAttribute{1, true}, &index),
+        NoError);
     EXPECT_EQ(index, 1);
     HostBodyDispose(&copy);
 }

@@ -88,8 +88,8 @@ LU_BodyPtr TriangleWithHole() {
     LU_EdgeList e;
     for (int i = 0; i < 7; ++i)
         e.push_back(std::make_shared<LU_Edge>(v[ends[i][0] - 1], v[ends[i][1] - 1], i + 1, false));
-    EdgeRefList refs{{e[0], false}, {e[1], false},      {e[2], false}, {MakeSeparatorEdge(), false},
-                     {e[6], true},  {e[5], true},       {e[4], true}};
+    EdgeRefList refs{{e[0], false}, {e[1], false}, {e[2], false}, {MakeSeparatorEdge(), false},
+                     {e[6], true},  {e[5], true},  {e[4], true}};
     LU_VertexList pv{v[0], v[1], v[2], v[3], v[5], v[4]};
     auto normal = std::make_shared<LU_Vertex>(0, 0, 1, 1);
     auto polygon = std::make_shared<LU_Polygon>(refs, pv, normal, false, 1);
@@ -103,7 +103,8 @@ TEST_F(MorphCreation, PassesSeparatorsAsZeroAndWritesTheEdgeList) {
     const sim::MorphBody body = HostBody(t.Project(), guids[0]);
     ASSERT_EQ(body.polygons.size(), 1u);
     EXPECT_EQ(body.polygons[0].edges, (std::vector<Int32>{1, 2, 3, 0, -7, -6, -5}));
-    EXPECT_EQ(GS::DebugOutput::Text().find("Created edges: 1\t2\t3\t0\t-7\t-6\t-5\t\n") != std::string::npos, true)
+    EXPECT_EQ(GS::DebugOutput::Text().find("Created edges: 1\t2\t3\t0\t-7\t-6\t-5\t\n") != std::string::npos,
+              true)
         << GS::DebugOutput::Text();
     EXPECT_EQ(CreatedEdgeLines().size(), 1u);
 }
@@ -216,8 +217,9 @@ TEST(MorphCreationFailure, UnreadableMorphDefaultsAreReportedAndThrown) {
         EXPECT_STREQ(e.what(), "APIERR_NOTSUPPORTED");
     }
     EXPECT_THROW(CreateBoxMorph(API_Coord3D{1, 1, 1}, API_Coord3D{0, 0, 0}), std::logic_error);
-    EXPECT_EQ(Reports(a.host.GetJournal()), (morphtest::ReportList{{"ACAPI_Element_GetDefaults (morph)", true},
-                                                                   {"ACAPI_Element_GetDefaults (morph)", true}}));
+    EXPECT_EQ(Reports(a.host.GetJournal()),
+              (morphtest::ReportList{{"ACAPI_Element_GetDefaults (morph)", true},
+                                     {"ACAPI_Element_GetDefaults (morph)", true}}));
     EXPECT_TRUE(a.host.GetProject().Order().empty());
     EXPECT_EQ(InsideUndoableCommand(), 0);
 }

@@ -30,8 +30,8 @@ inline LU_BodyPtr BodyOfFaces(const std::vector<Point>& points,
                               LU_Body::Matrix3x4 matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}) {
     LU_VertexList vertices;
     for (std::size_t i = 0; i < points.size(); ++i)
-        vertices.push_back(std::make_shared<LU_Vertex>(points[i][0], points[i][1], points[i][2],
-                                                       static_cast<Int32>(i + 1)));
+        vertices.push_back(
+            std::make_shared<LU_Vertex>(points[i][0], points[i][1], points[i][2], static_cast<Int32>(i + 1)));
     LU_EdgeList edges;
     std::map<std::pair<int, int>, LU_EdgePtr> byPair;
     LU_VertexList normals;
@@ -84,12 +84,14 @@ inline LU_BodyPtr BoxBody(const Point& lo, const Point& hi, Int32 index = 1) {
     for (int k = 0; k < 8; ++k)
         p.push_back(Point{(k & 1) ? hi[0] : lo[0], (k & 2) ? hi[1] : lo[1], (k & 4) ? hi[2] : lo[2]});
     // Vertex numbers 1 to 8: bit 0 is x, bit 1 is y, bit 2 is z.
-    return BodyOfFaces(p,
-                       {{{1, 3, 4, 2}}, {{5, 6, 8, 7}}, {{1, 2, 6, 5}}, {{3, 7, 8, 4}}, {{1, 5, 7, 3}}, {{2, 4, 8, 6}}},
-                       index);
+    return BodyOfFaces(
+        p, {{{1, 3, 4, 2}}, {{5, 6, 8, 7}}, {{1, 2, 6, 5}}, {{3, 7, 8, 4}}, {{1, 5, 7, 3}}, {{2, 4, 8, 6}}},
+        index);
 }
 
-inline LU_Element3D ModelOf(const LU_BodyList& bodies) { return LU_Element3D(GS::Guid(), bodies); }
+inline LU_Element3D ModelOf(const LU_BodyList& bodies) {
+    return LU_Element3D(GS::Guid(), bodies);
+}
 
 // The body the host keeps for a morph.
 inline sim::MorphBody HostBody(sim::Project& project, const API_Guid& guid) {
@@ -120,7 +122,8 @@ inline double Volume(const sim::Solid& solid) {
         for (const auto& loop : face.contours)
             for (std::size_t k = 1; k + 1 < loop.size(); ++k) {
                 const auto &a = loop[0], &b = loop[k], &c = loop[k + 1];
-                sixfold += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+                sixfold += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+                           a.z * (b.x * c.y - b.y * c.x);
             }
     return sixfold / 6.0;
 }
@@ -147,7 +150,8 @@ inline GSErrCode InUndoStep(const std::function<GSErrCode()>& work, const char* 
     struct Call {
         static GSErrCode Run(void* data) { return (*static_cast<const std::function<GSErrCode()>*>(data))(); }
     };
-    return HostUndoableCommand(GS::UniString(name), &Call::Run, const_cast<std::function<GSErrCode()>*>(&work));
+    return HostUndoableCommand(GS::UniString(name), &Call::Run,
+                               const_cast<std::function<GSErrCode()>*>(&work));
 }
 
 inline std::vector<std::string> UndoNames(const sim::Journal& journal) {
@@ -173,7 +177,8 @@ public:
     explicit AlteredHost(const std::function<void(sim::SimHost&)>& alter) {
         alter(host);
         std::string error;
-        if (!host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(), &error))
+        if (!host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(),
+                                  &error))
             ADD_FAILURE() << error;
         host.Start();
     }

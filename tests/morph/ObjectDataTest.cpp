@@ -80,7 +80,8 @@ TEST_F(ObjectDataTest, RefusesAnotherPartWhenAskedToCheckAndReleasesItsParameter
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Kérem használja a komplex elemet!");
     }
-    EXPECT_EQ(BMLiveHandleCount(), handlesBefore) << "the refused object's parameter handle is not left behind";
+    EXPECT_EQ(BMLiveHandleCount(), handlesBefore)
+        << "the refused object's parameter handle is not left behind";
 }
 
 TEST_F(ObjectDataTest, AnswersAnotherPartWithoutTheCheck) {
@@ -93,7 +94,8 @@ TEST_F(ObjectDataTest, AnswersAnotherPartWithoutTheCheck) {
 
 TEST_F(ObjectDataTest, AnUnknownPartLeavesTheIndexZeroAndGoesOn) {
     Answer(true);
-    const std::shared_ptr<ObjectData> data = CreateObjectDataFromPart("{00000000-0000-0000-0000-000000000000}", false);
+    const std::shared_ptr<ObjectData> data =
+        CreateObjectDataFromPart("{00000000-0000-0000-0000-000000000000}", false);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(t.Project().defaultObject.object.libInd, 0);
     Answer(true, kWallTile);

@@ -19,7 +19,7 @@ using morphtest::Point;
 // A wall-like slab 5 long (x), 0.3 thick (y from -0.3 to 0) and 3 high, with an opening from x = 1 to 2
 // and z = 1 to 2 through it: the side faces have a hole, the opening has four reveals.
 LU_BodyPtr WallWithOpening(double dx = 0, double dy = 0, double dz = 0) {
-    std::vector<Point> p = {{0, -.3, 0}, {5, -.3, 0}, {5, -.3, 3}, {0, -.3, 3}, {0, 0, 0}, {5, 0, 0},
+    std::vector<Point> p = {{0, -.3, 0}, {5, -.3, 0}, {5, -.3, 3}, {0, -.3, 3}, {0, 0, 0},   {5, 0, 0},
                             {5, 0, 3},   {0, 0, 3},   {1, -.3, 1}, {2, -.3, 1}, {2, -.3, 2}, {1, -.3, 2},
                             {1, 0, 1},   {2, 0, 1},   {2, 0, 2},   {1, 0, 2}};
     for (Point& q : p)
@@ -66,7 +66,8 @@ protected:
             bool inPlane = dot > 1.0 - 1e-9;
             for (const auto& loop : face.contours)
                 for (const auto& q : loop)
-                    inPlane = inPlane && std::abs(q.x * normal.x + q.y * normal.y + q.z * normal.z - offset) < 1e-9;
+                    inPlane =
+                        inPlane && std::abs(q.x * normal.x + q.y * normal.y + q.z * normal.z - offset) < 1e-9;
             if (inPlane)
                 found.push_back(face);
         }
@@ -77,8 +78,8 @@ protected:
 
 struct BoxCase {
     const char* name;
-    Point lo, hi;    // the operator
-    double volume;   // what remains of the unit cube
+    Point lo, hi;  // the operator
+    double volume; // what remains of the unit cube
 };
 
 TEST_F(SolidOperation, SubtractsABoxFromABox) {
@@ -124,6 +125,18 @@ TEST_F(SolidOperation, GivesTheSameResultForAMovedPair) {
     EXPECT_NEAR(morphtest::Area(cut[0]), 14.0, 1e-9);
 }
 
+TEST_F(SolidOperation, PlacesAnOperatorTurnedByItsMatrix) {
+    // A square turned by 45 degrees about z around the unit cube's corner (1, 1): it takes the half of the
+    // cube beyond the diagonal x + y = 1.
+    const double h = std::sqrt(0.5);
+    const API_Guid cube = Box({0, 0, 0}, {1, 1, 1});
+    LU_BodyPtr square = BoxBody({-h, -h, -1}, {h, h, 2});
+    const LU_Body::Matrix3x4 turn{h, -h, 0, 1, h, h, 0, 1, 0, 0, 1, 0};
+    const API_Guid op = Morph(std::make_shared<LU_Body>(
+        square->GetVertices(), square->GetEdges(), square->GetPolygons(), square->GetNormals(), turn, 1));
+    EXPECT_NEAR(morphtest::Volume(Result(cube, op)), 0.5, 1e-9);
+}
+
 TEST_F(SolidOperation, LeavesNoResultWhenTheOperatorTakesAll) {
     const API_Guid cube = Box({0, 0, 0}, {1, 1, 1});
     const API_Guid op = Box({-1, -1, -1}, {2, 2, 2});
@@ -167,7 +180,9 @@ LU_BodyPtr LShape() {
 }
 
 // One square: a morph that is an open surface.
-LU_BodyPtr OpenSquare() { return BodyOfFaces({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{{1, 2, 3, 4}}}); }
+LU_BodyPtr OpenSquare() {
+    return BodyOfFaces({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{{1, 2, 3, 4}}});
+}
 
 TEST_F(SolidOperation, AnswersAnErrorForWhatItCannotDo) {
     const API_Guid cube = Box({0, 0, 0}, {1, 1, 1});

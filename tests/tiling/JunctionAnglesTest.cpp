@@ -168,9 +168,9 @@ TEST_F(JunctionAngles, ListsComeInTheirOrderWithTheDefaultsAround) {
     Relations()[tiled][4] = {other};
     Relations()[tiled][3] = {opposite};
     Relations()[tiled][2] = {ref};
-    EXPECT_EQ(Collect(), (std::vector<double>{1.5707963268, (kHalfPi + 1.5707963268) / 2, kHalfPi + 0.7853981634,
-                                              kHalfPi - 0.7853981634, kHalfPi + 0.7853981634,
-                                              kHalfPi - 0.7853981634, 1.5707963268}));
+    EXPECT_EQ(Collect(), (std::vector<double>{1.5707963268, (kHalfPi + 1.5707963268) / 2,
+                                              kHalfPi + 0.7853981634, kHalfPi - 0.7853981634,
+                                              kHalfPi + 0.7853981634, kHalfPi - 0.7853981634, 1.5707963268}));
 }
 
 TEST_F(JunctionAngles, UnreadableWallsStillCountAtTheEnds) {

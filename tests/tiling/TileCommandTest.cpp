@@ -145,7 +145,7 @@ TEST_F(TileCommand, SettingsStartFromTheTilePartAndItsDefaults) {
 
 struct WallCheckCase {
     const char* name;
-    const char* fields; // added to the wall's description
+    const char* fields;  // added to the wall's description
     const char* message; // null: the wall passes and its side is asked for
 };
 
@@ -162,7 +162,8 @@ TEST_F(TileCommand, SlantedAndCurvedWallsAreRefused) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string id = "c" + std::to_string(n++);
-        project.Add(R"({"id": ")" + id + R"(", "type": "wall", "begin": [0, 0], "end": [5, 0], )" + c.fields + "}");
+        project.Add(R"({"id": ")" + id + R"(", "type": "wall", "begin": [0, 0], "end": [5, 0], )" + c.fields +
+                    "}");
         project.Journal().Clear();
         Select({id});
         Run(R"([{"dialog": "settings", "ok": true}, {"dialog": "point", "cancel": true}])");
@@ -176,7 +177,8 @@ TEST_F(TileCommand, SlantedAndCurvedWallsAreRefused) {
 
 TEST_F(TileCommand, ASlantedWallStopsTheGroupAfterTheWallsBeforeIt) {
     project.Add(kWall);
-    project.Add(R"({"id": "w2", "type": "wall", "begin": [0, 10], "end": [5, 10], "slant": [1.4, 1.5707963267948966]})");
+    project.Add(
+        R"({"id": "w2", "type": "wall", "begin": [0, 10], "end": [5, 10], "slant": [1.4, 1.5707963267948966]})");
     Select({"w1", "w2"});
     Run(R"([{"dialog": "settings", "ok": true}, {"dialog": "point", "click": [2.5, 0.6]}])");
     EXPECT_EQ(Reports(project.Journal()), std::vector<std::string>{kSlanted});
@@ -297,6 +299,25 @@ TEST_F(TileCommand, TheFeedbackDrawsTheNearerSideAtTheCursorsHeight) {
     EXPECT_EQ(lines[0].fields.at("to").serialize(), "[5,-1]");
     EXPECT_EQ(lines[0].Number("mode"), 2);
     EXPECT_EQ(lines[1].fields.at("from").serialize(), "[0,1]"); // a tie draws side 2
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TileCommand, EveryHostHandleIsReleasedWhenTheCommandEnds) {
+    project.Add(kWall);
+    project.Add(kSlab);
+    const Int64 before = BMLiveHandleCount();
+    Select({"w1", "s1"});
+    Run(R"([{"dialog": "settings", "ok": true}, {"dialog": "point", "click": [2.5, 0.6]},
+            {"dialog": "settings", "ok": true}])");
+    EXPECT_EQ(Tiles(project.Project()).size(), 2u);
+    // A group that stops half-way releases its parameter list too.
+    Select({"w1", "s1"});
+    Run(R"([{"dialog": "settings", "ok": true}, {"dialog": "point", "cancel": true},
+            {"dialog": "settings", "ok": true, "part": "{D361AB1E-C84F-4DA6-9347-F81D6AF4027C}-{00000000 0000-0000-0000-000000000000}"}])");
+    EXPECT_EQ(BMLiveHandleCount(), before);
 }
 
 } // namespace

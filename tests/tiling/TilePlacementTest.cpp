@@ -64,9 +64,16 @@ TEST_F(TilePlacement, ASlabTileStartsAtTheFirstVertexAlongTheFirstEdge) {
     EXPECT_EQ(o.level, 0.5);
     EXPECT_EQ(o.angle, 0.0); // the clockwise outline runs counter-clockwise from its first vertex: to (7, 2)
     EXPECT_TRUE(o.lockedAngle); // the slab road leaves the settings' flag
-    EXPECT_EQ(ParamRows(ParamOf(tiles[0]->params, "lt_coords")),
-              (Rows{{0, 0, 0}, {0, 4, 0}, {0, 4, 4}, {0, 0, 4}, {-1, 0, 0}, {0, 1, 1}, {0, 2, 1}, {0, 2, 2},
-                    {0, 1, 2}, {-1, 1, 1}}));
+    EXPECT_EQ(ParamRows(ParamOf(tiles[0]->params, "lt_coords")), (Rows{{0, 0, 0},
+                                                                       {0, 4, 0},
+                                                                       {0, 4, 4},
+                                                                       {0, 0, 4},
+                                                                       {-1, 0, 0},
+                                                                       {0, 1, 1},
+                                                                       {0, 2, 1},
+                                                                       {0, 2, 2},
+                                                                       {0, 1, 2},
+                                                                       {-1, 1, 1}}));
     EXPECT_EQ(LinkKind("s", tiles[0]->id), LinkSlabTile);
     EXPECT_EQ(LinkKind(tiles[0]->id, "s"), LinkTileOwner);
     EXPECT_EQ(tiles[0]->scriptRuns, 1);
@@ -116,10 +123,12 @@ TEST_F(TilePlacement, OtherElementsShowMessage17AndGetNoObserver) {
     TemplateOf(slabTileLibPartId, &t);
     TileElement(project.GuidOf("c"), t.object, t.params, API_Sector{}, true);
     EXPECT_EQ(tilingtest::Reports(project.Journal()),
-              std::vector<std::string>{"Error! \nThis Archicad add-on does not \nsupport the selected element type."});
+              std::vector<std::string>{
+                  "Error! \nThis Archicad add-on does not \nsupport the selected element type."});
     EXPECT_EQ(project.Get("c").observerAttaches, 0);
     // An element that cannot be read gets nothing at all.
-    TileElement(APIGuidFromString("{00000000-0000-0000-0000-0000000000CC}"), t.object, t.params, API_Sector{}, true);
+    TileElement(APIGuidFromString("{00000000-0000-0000-0000-0000000000CC}"), t.object, t.params, API_Sector{},
+                true);
     EXPECT_EQ(project.Journal().Count("report"), 1u);
 }
 
@@ -155,16 +164,20 @@ struct CoreCase {
 };
 
 TEST_F(TilePlacement, CoreThicknessOfWallsAndComposites) {
-    project.Project().composites[3] = sim::Composite{3, "layered", {{0, 0.02}, {2, 0.2}, {0, 0.01}, {2, 0.1}}};
+    project.Project().composites[3] =
+        sim::Composite{3, "layered", {{0, 0.02}, {2, 0.2}, {0, 0.01}, {2, 0.1}}};
     project.Project().composites[4] = sim::Composite{4, "no core", {{0, 0.02}, {1, 0.2}}};
     const CoreCase cases[] = {
         {"basic wall", R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "thickness": 0.25})", 0.25},
         {"composite: its last core skin",
-         R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 3})", 0.1},
+         R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 3})",
+         0.1},
         {"composite without a core skin",
-         R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 4})", 0.0},
+         R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 4})",
+         0.0},
         {"composite that cannot be read",
-         R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 9})", 0.0},
+         R"({"type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 9})",
+         0.0},
         {"not a wall", R"({"type": "slab", "outline": [[0, 0], [1, 0], [1, 1]]})", -7003.0},
     };
     int n = 0;
@@ -188,7 +201,19 @@ BodyFace Face(std::vector<Geometry::Point2d> points, std::vector<Int16> status) 
 
 TEST(TileFaces, OutlineKeepsItsClosingPointAndHolesFollow) {
     std::vector<BodyFace> faces{
-        Face({{0, 0}, {-4, 0}, {-4, 3}, {0, 3}, {0, 0}, {-1, 1}, {-2, 1}, {-2, 2}, {-1, 1}, {-3, 1}, {-3, 2}, {-3, 1}, {-9, 9}},
+        Face({{0, 0},
+              {-4, 0},
+              {-4, 3},
+              {0, 3},
+              {0, 0},
+              {-1, 1},
+              {-2, 1},
+              {-2, 2},
+              {-1, 1},
+              {-3, 1},
+              {-3, 2},
+              {-3, 1},
+              {-9, 9}},
              {1, 1, 1, 1, -1, 1, 1, 1, -1, 1, 1, -1, 1}),
         Face({}, {}),
         Face({{1, 1}, {2, 1}, {2, 2}}, {1, 1, 1}),
@@ -242,7 +267,9 @@ TEST(TileFaces, FaceMinXAndOffsetPointAlong) {
 namespace {
 
 // A host that cannot give any element memo.
-GSErrCode NoMemo(API_Token, const API_Guid*, API_ElementMemo*, UInt64) { return APIERR_BADID; }
+GSErrCode NoMemo(API_Token, const API_Guid*, API_ElementMemo*, UInt64) {
+    return APIERR_BADID;
+}
 
 TEST(TilePlacementWithoutMemos, ASlabWhosePolygonCannotBeReadIsSkipped) {
     tilingtest::CustomHost project({{HostSlot::GetMemo, reinterpret_cast<void*>(&NoMemo)}});

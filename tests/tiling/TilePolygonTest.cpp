@@ -31,7 +31,8 @@ TilePolygon PolygonOf(std::initializer_list<API_Coord> outline) {
     return polygon;
 }
 
-void ExpectPoints(const GS::Array<API_Coord>& actual, const std::vector<API_Coord>& expected, double tol = 0.0) {
+void ExpectPoints(const GS::Array<API_Coord>& actual, const std::vector<API_Coord>& expected,
+                  double tol = 0.0) {
     ASSERT_EQ(actual.GetSize(), expected.size());
     for (UIndex i = 0; i < actual.GetSize(); ++i) {
         EXPECT_NEAR(actual[i].x, expected[i].x, tol) << "point " << i;
@@ -92,8 +93,17 @@ TEST(TilePolygon, LtCoordsListHolesAfterTheOutline) {
     polygon.AddHole(Points({{1, 1}, {2, 1}, {2, 2}}));
     polygon.AddHole(Points({{3, 1}, {3.5, 1}}));
     Rows rows = LtCoordsRows(polygon);
-    EXPECT_EQ(rows, (Rows{{0, 0, 0}, {0, 4, 0}, {0, 4, 4}, {-1, 0, 0}, {0, 1, 1}, {0, 2, 1}, {0, 2, 2},
-                          {-1, 1, 1}, {0, 3, 1}, {0, 3.5, 1}, {-1, 3, 1}}));
+    EXPECT_EQ(rows, (Rows{{0, 0, 0},
+                          {0, 4, 0},
+                          {0, 4, 4},
+                          {-1, 0, 0},
+                          {0, 1, 1},
+                          {0, 2, 1},
+                          {0, 2, 2},
+                          {-1, 1, 1},
+                          {0, 3, 1},
+                          {0, 3.5, 1},
+                          {-1, 3, 1}}));
 }
 
 TEST(TilePolygon, LtCoordsLeaveOutContoursWithoutVertices) {
@@ -139,8 +149,16 @@ TEST(TilePolygon, FromMemoTurnsClockwiseContoursKeepingTheirFirstVertex) {
     ExpectPoints(polygon.contour, {{0, 0}, {5, 0}, {5, 4}, {0, 4}});
     ASSERT_EQ(polygon.HoleCount(), 1u);
     ExpectPoints(polygon.holes[0], {{1, 1}, {2, 1}, {2, 2}, {1, 2}});
-    EXPECT_EQ(LtCoordsRows(polygon), (Rows{{0, 0, 0}, {0, 5, 0}, {0, 5, 4}, {0, 0, 4}, {-1, 0, 0}, {0, 1, 1},
-                                           {0, 2, 1}, {0, 2, 2}, {0, 1, 2}, {-1, 1, 1}}));
+    EXPECT_EQ(LtCoordsRows(polygon), (Rows{{0, 0, 0},
+                                           {0, 5, 0},
+                                           {0, 5, 4},
+                                           {0, 0, 4},
+                                           {-1, 0, 0},
+                                           {0, 1, 1},
+                                           {0, 2, 1},
+                                           {0, 2, 2},
+                                           {0, 1, 2},
+                                           {-1, 1, 1}}));
 }
 
 TEST(TilePolygon, FromMemoWithoutPolygonStaysEmpty) {
@@ -158,8 +176,10 @@ struct ArcCase {
 };
 
 TEST(TilePolygon, ArcsAreSplitBySixtyFourSegmentsPerCircle) {
-    const ArcCase cases[] = {{"half circle", kPi, 31},     {"quarter circle", kPi / 2, 15},
-                             {"clockwise quarter", -kPi / 2, 15}, {"0.1 radians", 0.1, 1},
+    const ArcCase cases[] = {{"half circle", kPi, 31},
+                             {"quarter circle", kPi / 2, 15},
+                             {"clockwise quarter", -kPi / 2, 15},
+                             {"0.1 radians", 0.1, 1},
                              {"nearly straight", 0.000009, 0}};
     for (const auto& c : cases) {
         // The arc runs on the outline's first edge, from vertex 1 to vertex 2.

@@ -73,8 +73,9 @@ TEST_F(TileWalls, TheSideDirectionDecidesFlagAndOrigin) {
         const std::string id = "w" + std::to_string(n);
         // Each wall far from the others, so that none of them meet.
         const double y = 20.0 * n++;
-        project.Add(R"({"id": ")" + id + R"(", "type": "wall", "begin": [0, )" + Num(y) + R"(], "end": [5, )" +
-                    Num(y) + R"(], "flipped": )" + (c.flipped ? "true" : "false") + "}");
+        project.Add(R"({"id": ")" + id + R"(", "type": "wall", "begin": [0, )" + Num(y) +
+                    R"(], "end": [5, )" + Num(y) + R"(], "flipped": )" + (c.flipped ? "true" : "false") +
+                    "}");
         const std::size_t before = Tiles(project.Project()).size();
         TileWith({id}, {{c.click.x, c.click.y + y}});
         auto tiles = Tiles(project.Project());
@@ -91,7 +92,8 @@ TEST_F(TileWalls, TheSideDirectionDecidesFlagAndOrigin) {
         EXPECT_EQ(ParamOf(tile.params, "lt_wall_height").real, 3.0) << c.name;
         EXPECT_EQ(ParamOf(tile.params, "lt_refside").real, 0.0) << c.name;
         // Nothing connected: the two default angles in one row.
-        EXPECT_EQ(ParamRows(ParamOf(tile.params, "lt_angles")), (Rows{{1.5707963268, 1.5707963268}})) << c.name;
+        EXPECT_EQ(ParamRows(ParamOf(tile.params, "lt_angles")), (Rows{{1.5707963268, 1.5707963268}}))
+            << c.name;
     }
 }
 
@@ -209,8 +211,45 @@ TEST_F(TileWalls, TheSharedParameterListCarriesValuesToTheNextElement) {
     EXPECT_EQ(ParamRows(ParamOf(last, "lt_coords")), ParamRows(ParamOf(tiles[1]->params, "lt_coords")));
 }
 
+struct DirectionCase {
+    const char* name;
+    API_Sector side;
+    double sameDirection;
+    double originX;
+};
+
+TEST_F(TileWalls, DirectionsAreComparedAsAtan2GivesThem) {
+    // A wall from (5, 0) to (0, 0) reads pi. A side that runs the same way but reads -pi counts as
+    // running against it.
+    project.Add(R"({"id": "w", "type": "wall", "begin": [5, 0], "end": [0, 0]})");
+    const sim::LibraryPart* part = project.Project().FindPartByUniqueId(wallTileLibPartId);
+    ASSERT_NE(part, nullptr);
+    API_ObjectType object{};
+    object.head.typeID = API_ObjectID;
+    object.libInd = part->index;
+    const DirectionCase cases[] = {
+        {"reads pi: along the wall, from the begin point", {{5, 0.3}, {0, 0.3}}, 0, 5},
+        {"reads -pi: against the wall, from the end point", {{5, 0.3}, {0, 0.29999999}}, 1, 0},
+        {"0.00201 apart: against the wall", {{5, 0.3}, {0, 0.3 + 5 * std::tan(0.00201)}}, 1, 0},
+        {"0.0019 apart: along the wall", {{5, 0.3}, {0, 0.3 + 5 * std::tan(0.0019)}}, 0, 5},
+    };
+    project.Host().EnterUndo();
+    for (const auto& c : cases) {
+        API_AddParType** params = sim::MakeParamHandle(part->params);
+        TileElement(project.GuidOf("w"), object, params, c.side, true);
+        sim::DisposeParamHandle(&params);
+        const sim::Element& tile = *Tiles(project.Project()).back();
+        EXPECT_EQ(ParamOf(tile.params, "lt_bSameDirection").real, c.sameDirection) << c.name;
+        // The foot of the perpendicular from the begin or the end point onto the side's line.
+        EXPECT_NEAR(tile.record.object.pos.x, c.originX, 0.001) << c.name;
+    }
+    project.Host().LeaveUndo();
+}
+
 // A host that cannot give any 3D model: every wall side is without faces.
-GSErrCode No3D(API_Token, const API_Elem_Head*, API_ElemInfo3D*) { return APIERR_NO3D; }
+GSErrCode No3D(API_Token, const API_Elem_Head*, API_ElemInfo3D*) {
+    return APIERR_NO3D;
+}
 
 TEST(TileWallsWithout3D, ASideWithoutFacesGetsNoTileButTheObserver) {
     tilingtest::CustomHost project({{HostSlot::Get3DInfo, reinterpret_cast<void*>(&No3D)}});

@@ -105,9 +105,8 @@ void ExpectWallFace(const picojson::object& tile, const Ring& outline, const std
         EXPECT_EQ(ring.back().y, ring.front().y);
         ring.pop_back();
         const Ring& expected = c == 0 ? outline : holes[c - 1];
-        EXPECT_TRUE(SameRing(ring, expected))
-            << tile.at("id").serialize() << " contour " << c << ": " << Describe(ring) << "expected "
-            << Describe(expected);
+        EXPECT_TRUE(SameRing(ring, expected)) << tile.at("id").serialize() << " contour " << c << ": "
+                                              << Describe(ring) << "expected " << Describe(expected);
     }
 }
 
@@ -152,7 +151,8 @@ TEST(TilingExamples, TheRoomIsTiledOnItsHandComputedFaces) {
     ExpectWallFace(east, {{0, 0}, {0, 3}, {4, 3}, {4, 0}});
     const auto& north = Element(report, "tile-3");
     ExpectPlacement(north, 5, 4, kPi);
-    ExpectWallFace(north, {{0, 0}, {0, 3}, {5, 3}, {5, 0}}, {{{1.5, 0.9}, {2.7, 0.9}, {2.7, 1.9}, {1.5, 1.9}}});
+    ExpectWallFace(north, {{0, 0}, {0, 3}, {5, 3}, {5, 0}},
+                   {{{1.5, 0.9}, {2.7, 0.9}, {2.7, 1.9}, {1.5, 1.9}}});
     const auto& west = Element(report, "tile-4");
     ExpectPlacement(west, 0, 4, -kPi / 2);
     ExpectWallFace(west, {{0, 0}, {0, 3}, {4, 3}, {4, 0}});
@@ -161,7 +161,8 @@ TEST(TilingExamples, TheRoomIsTiledOnItsHandComputedFaces) {
         EXPECT_EQ(Param(*tile, "lt_wall_height"), 3.0);
         EXPECT_EQ(Param(*tile, "lt_tile_width"), 0.2); // as set in the settings dialog
         // Joined at both ends at right angles: half of it at the begin, one and a half at the end.
-        EXPECT_EQ(RowsOf(*tile, "lt_angles"), (std::vector<std::vector<double>>{{kPi / 4, kPi / 2 + kPi / 4}}));
+        EXPECT_EQ(RowsOf(*tile, "lt_angles"),
+                  (std::vector<std::vector<double>>{{kPi / 4, kPi / 2 + kPi / 4}}));
     }
     EXPECT_EQ(Param(south, "lt_wall_length"), 5.0);
     EXPECT_EQ(Param(east, "lt_wall_length"), 4.0);
@@ -187,10 +188,10 @@ TEST(TilingExamples, TheRoomIsTiledOnItsHandComputedFaces) {
                    {{{2.3, 0.9}, {3.5, 0.9}, {3.5, 1.9}, {2.3, 1.9}}});
 
     const std::vector<std::string> links = Links(report);
-    for (const char* pair : {"south>tile-1:3", "tile-1>south:5", "east>tile-2:3", "north>tile-3:3",
-                             "west>tile-4:3", "floor>tile-5:4", "tile-5>floor:5", "south>tile-6:2",
-                             "tile-6>south:5", "north>tile-7:2", "tile-7>north:5", "west>south:1",
-                             "east>south:1"})
+    for (const char* pair :
+         {"south>tile-1:3", "tile-1>south:5", "east>tile-2:3", "north>tile-3:3", "west>tile-4:3",
+          "floor>tile-5:4", "tile-5>floor:5", "south>tile-6:2", "tile-6>south:5", "north>tile-7:2",
+          "tile-7>north:5", "west>south:1", "east>south:1"})
         EXPECT_TRUE(Has(links, pair)) << pair;
     EXPECT_EQ(links.size(), 7u * 2 + 8u);
 }
@@ -237,6 +238,50 @@ TEST(TilingExamples, TheSlabsAreTiledFromTheirFirstVertex) {
     EXPECT_NEAR(outline[9].y, 2.0, 1e-12);
     EXPECT_TRUE(SameRing(contours[1], {{2, 1}, {3, 1}, {3, 2}, {2, 2}}));
     ExpectPlacement(Element(report, "tile-2"), 10, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+// "User's manual" in every build opens a guide that the build placed beside the add-on.
+TEST(TilingUserGuide, EveryBuildOpensItsGuideBesideTheAddOn) {
+    const std::string scene = ::testing::TempDir() + "lumra-user-guide.json";
+    std::ofstream(scene) << R"({"script": [{"do": "menu", "item": 2}]})";
+    const std::pair<const char*, const char*> builds[] = {
+        {"LumraTiling_Release_AC25_INT", "lumra_tiling_3_1_userguide_ENG.pdf"},
+        {"LumraTiling_Release_AC25_GER", "lumra_tiling_3_1_userguide_ENG.pdf"},
+        {"LumraTiling_Release_AC24_GER", "lumra_tiling_3_1_userguide_ENG.pdf"},
+        {"LumraTiling_Release_AC24_HUN", "lumra_tiling_3_1_userguide_HUN.pdf"},
+    };
+    for (const auto& [build, guide] : builds) {
+        const std::string folder = std::string(LUMRA_BUILD_DIR) + "/addons/";
+        const std::string report = ::testing::TempDir() + "lumra-user-guide-report.json";
+        const std::string command = std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host run " + scene +
+                                    " --addon " + folder + build + ".apx --quiet --json " + report;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(report);
+        std::stringstream text;
+        text << in.rdbuf();
+        picojson::value v;
+        ASSERT_TRUE(picojson::parse(v, text.str()).empty());
+        bool opened = false;
+        for (const auto& e : v.get<picojson::object>().at("journal").get<picojson::array>()) {
+            const auto& entry = e.get<picojson::object>();
+            if (entry.at("kind").get<std::string>() != "shellOpen")
+                continue;
+            opened = true;
+            EXPECT_EQ(entry.at("file").get<std::string>(), folder + guide) << build;
+            EXPECT_TRUE(entry.at("found").get<bool>()) << build;
+        }
+        EXPECT_TRUE(opened) << build;
+        std::ifstream pdf(folder + guide, std::ios::binary);
+        char magic[5] = {};
+        pdf.read(magic, 4);
+        EXPECT_EQ(std::string(magic), "%PDF") << guide;
+        std::remove(report.c_str());
+    }
+    std::remove(scene.c_str());
 }
 
 } // namespace

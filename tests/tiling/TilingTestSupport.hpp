@@ -90,7 +90,8 @@ public:
         for (const auto& [slot, fn] : slots)
             host.SetSlot(slot, fn);
         std::string error;
-        if (!host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(), &error))
+        if (!host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(),
+                                  &error))
             ADD_FAILURE() << error;
         if (withTilingLibrary &&
             host.GetProject().LoadLibraryFolder(testkit::AddOnDir() + "/lumra_Tiling", nullptr) <= 0)

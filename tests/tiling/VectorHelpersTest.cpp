@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-API_Coord Unit(double angle) { return API_Coord{std::cos(angle), std::sin(angle)}; }
+API_Coord Unit(double angle) {
+    return API_Coord{std::cos(angle), std::sin(angle)};
+}
 
 void ExpectPoint(API_Coord actual, double x, double y) {
     EXPECT_DOUBLE_EQ(actual.x, x);

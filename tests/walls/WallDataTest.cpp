@@ -1,8 +1,8 @@
 // The wall model: what it takes from the wall's record, its connected walls and openings, and the plan
 // vector helpers.
 
-#include "Vector2D.hpp"
 #include "WallData.hpp"
+#include "Vector2D.hpp"
 #include "WallTestSupport.hpp"
 
 #include <stdexcept>
@@ -32,7 +32,8 @@ TEST_F(WallDataModel, AnElementThatIsNotAWallIsRefused) {
     record.header.typeID = API_SlabID;
     EXPECT_EQ(LogicErrorOf([&] { WallData w(record); }), "Tried to create wall from: Slab");
     // The host leaves the record of an unknown element as it was: type 0, which it has no name for.
-    EXPECT_EQ(LogicErrorOf([&] { WallData w(sim::Project::GuidForId("nobody")); }), "Tried to create wall from: ");
+    EXPECT_EQ(LogicErrorOf([&] { WallData w(sim::Project::GuidForId("nobody")); }),
+              "Tried to create wall from: ");
 }
 
 TEST_F(WallDataModel, DirectionAndLengthComeFromTheReferenceLine) {
@@ -42,8 +43,8 @@ TEST_F(WallDataModel, DirectionAndLengthComeFromTheReferenceLine) {
         double length;
     };
     const Case cases[] = {
-        {{5, 0}, 0.0, 5.0}, {{-5, 0}, Pi, 5.0}, {{0, -5}, 4.71238898038469, 5.0}, {{0, 5}, Pi / 2, 5.0},
-        {{0, 0}, 0.0, 0.0}, {{3, 4}, std::atan2(4.0, 3.0), 5.0},
+        {{5, 0}, 0.0, 5.0},    {{-5, 0}, Pi, 5.0}, {{0, -5}, 4.71238898038469, 5.0},
+        {{0, 5}, Pi / 2, 5.0}, {{0, 0}, 0.0, 0.0}, {{3, 4}, std::atan2(4.0, 3.0), 5.0},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -56,8 +57,8 @@ TEST_F(WallDataModel, DirectionAndLengthComeFromTheReferenceLine) {
 }
 
 TEST_F(WallDataModel, SideDistancesFlipAndCompositeComeFromTheRecord) {
-    const API_Guid guid =
-        t.Add(Wall("w", {1, 2}, {4, 6}, R"("thickness": 0.3, "offset": 0.1, "flipped": true, "composite": 3)"));
+    const API_Guid guid = t.Add(
+        Wall("w", {1, 2}, {4, 6}, R"("thickness": 0.3, "offset": 0.1, "flipped": true, "composite": 3)"));
     const WallData w(guid);
     EXPECT_NEAR(w.GetRefToSide0(), 0.2, RoundingTolerance);
     EXPECT_DOUBLE_EQ(w.GetRefToSide1(), 0.1);
@@ -112,12 +113,13 @@ TEST(WallVectorHelpers, ParallelTestAndItsPieces) {
         bool parallel;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 2}, true},      {{1, 0}, {-3, 0}, true},   {{1, 0}, {1, 0.00001}, true},
-        {{1, 0}, {1, 0.0001}, false}, {{1, 0}, {0, 1}, false},  {{2, 2}, {-1, -1}, true},
-        {{1e-13, 0}, {0, 1}, true},  {{1, 0}, {1e-13, 0}, true},
+        {{0, 0}, {1, 2}, true},       {{1, 0}, {-3, 0}, true},    {{1, 0}, {1, 0.00001}, true},
+        {{1, 0}, {1, 0.0001}, false}, {{1, 0}, {0, 1}, false},    {{2, 2}, {-1, -1}, true},
+        {{1e-13, 0}, {0, 1}, true},   {{1, 0}, {1e-13, 0}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AreParallel(c.a, c.b), c.parallel) << c.a.x << "," << c.a.y << " / " << c.b.x << "," << c.b.y;
+        EXPECT_EQ(AreParallel(c.a, c.b), c.parallel)
+            << c.a.x << "," << c.a.y << " / " << c.b.x << "," << c.b.y;
 
     EXPECT_EQ(Normalize2D(V(0, 0)), V(1, 0));
     EXPECT_EQ(Normalize2D(V(0.0000000000005, 0)), V(1, 0));
@@ -151,8 +153,8 @@ TEST(WallDataHostAnswers, AListIsReadNoFurtherThanItsHandle) {
     sim::SimHost host;
     host.SetSlot(HostSlot::GetRelationData, reinterpret_cast<void*>(&OverclaimingRelations));
     std::string error;
-    ASSERT_TRUE(
-        host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(), &error));
+    ASSERT_TRUE(host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(),
+                                     &error));
     host.Start();
     API_Element record{};
     record.header.typeID = API_WallID;

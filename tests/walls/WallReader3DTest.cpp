@@ -51,7 +51,8 @@ GSErrCode ScriptedInfo(API_Token, const API_Elem_Head*, API_ElemInfo3D* info) {
     if (gScript->infoAnswer != NoError)
         return gScript->infoAnswer;
     info->fbody = gScript->firstBody;
-    info->lbody = gScript->lastBody.value_or(gScript->firstBody + static_cast<Int32>(gScript->bodies.size()) - 1);
+    info->lbody =
+        gScript->lastBody.value_or(gScript->firstBody + static_cast<Int32>(gScript->bodies.size()) - 1);
     return NoError;
 }
 
@@ -143,8 +144,8 @@ protected:
         host.SetSlot(HostSlot::Get3DInfo, reinterpret_cast<void*>(&ScriptedInfo));
         host.SetSlot(HostSlot::Get3DComponent, reinterpret_cast<void*>(&ScriptedComponent));
         std::string error;
-        ASSERT_TRUE(host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(),
-                                         &error))
+        ASSERT_TRUE(host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs,
+                                         testkit::LinkedAddOnPath(), &error))
             << error;
         host.Start();
         GS::DebugOutput::Clear();
@@ -237,8 +238,9 @@ TEST_F(WallReader3D, HolesFollowASeparatorAndReversedEdgesGiveTheirEndVertex) {
         EXPECT_EQ(refs[k].edge->IsSeparator(), k == 3);
     }
     const auto& edges = body.GetEdges();
-    const LU_VertexList expected = {edges[0]->GetVertex(false), edges[1]->GetVertex(false), edges[2]->GetVertex(false),
-                                    edges[6]->GetVertex(true),  edges[5]->GetVertex(true),  edges[4]->GetVertex(true)};
+    const LU_VertexList expected = {edges[0]->GetVertex(false), edges[1]->GetVertex(false),
+                                    edges[2]->GetVertex(false), edges[6]->GetVertex(true),
+                                    edges[5]->GetVertex(true),  edges[4]->GetVertex(true)};
     EXPECT_EQ(p.GetVertices(), expected);
     EXPECT_EQ(p.GetContours().size(), 2u);
 }
@@ -347,7 +349,12 @@ TEST_F(WallReader3D, IndicesOutOfRangeLeaveOutTheirItem) {
         {"normal -7", [](ScriptedBody& b) { b.polygons[1].normal = -7; }, 5, {1}},
         {"references beyond the list", [](ScriptedBody& b) { b.polygons[1].last = 99; }, 5, {1}},
         {"references from 0", [](ScriptedBody& b) { b.polygons[0].first = 0; }, 5, {2}},
-        {"first reference after the last", [](ScriptedBody& b) { b.polygons[1] = {1, 9, 8}; }, 5, {1, 2}},
+        {"first reference after the last",
+         [](ScriptedBody& b) {
+             b.polygons[1] = {1, 9, 8};
+         },
+         5,
+         {1, 2}},
     };
     for (const Case& c : cases) {
         script = Scripted3D{};

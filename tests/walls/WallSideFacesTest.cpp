@@ -18,7 +18,9 @@ protected:
     testkit::TestHost t{false};
 };
 
-std::string Flag(bool b) { return b ? "true" : "false"; }
+std::string Flag(bool b) {
+    return b ? "true" : "false";
+}
 
 // The free-standing wall from (0, 0) to (5, 0), 3 high and 0.3 thick, in each flip state, side and
 // frame mode; `beginAtZero` tells where face x = 0 lies.
@@ -38,20 +40,22 @@ const FrameCase kFrameCases[] = {
 };
 
 std::string CaseName(const FrameCase& c) {
-    return std::string(c.flipped ? "flipped" : "not flipped") + ", side " + std::to_string(c.side) + ", frame " +
-           std::to_string(c.frameMode);
+    return std::string(c.flipped ? "flipped" : "not flipped") + ", side " + std::to_string(c.side) +
+           ", frame " + std::to_string(c.frameMode);
 }
 
 TEST_F(WallSideFaces, FreeStandingWallInEveryFrame) {
     int k = 0;
     for (const FrameCase& c : kFrameCases) {
-        const API_Guid wall = t.Add(Wall("w" + std::to_string(k++), {0, 0}, {5, 0}, "\"flipped\": " + Flag(c.flipped)));
+        const API_Guid wall =
+            t.Add(Wall("w" + std::to_string(k++), {0, 0}, {5, 0}, "\"flipped\": " + Flag(c.flipped)));
         const std::vector<BodyFace> faces = Faces(wall, c.side, c.frameMode);
         ASSERT_EQ(faces.size(), 1u) << CaseName(c);
         const BodyFace& f = faces.front();
         ASSERT_EQ(f.points.size(), 5u) << CaseName(c);
         EXPECT_EQ(f.points[4], f.points[0]) << CaseName(c);
-        EXPECT_EQ(CornerSet(f), (std::vector<Geometry::Point2d>{{0, 0}, {0, 3}, {5, 0}, {5, 3}})) << CaseName(c);
+        EXPECT_EQ(CornerSet(f), (std::vector<Geometry::Point2d>{{0, 0}, {0, 3}, {5, 0}, {5, 3}}))
+            << CaseName(c);
         EXPECT_EQ(f.status, (std::vector<Int16>{1, 1, 1, 1, -1})) << CaseName(c);
         EXPECT_EQ(f.angles, std::vector<double>(5, 0.0)) << CaseName(c);
         EXPECT_EQ(f.sideFlag, c.sideFlag) << CaseName(c);
@@ -155,7 +159,8 @@ TEST_F(WallSideFaces, WallsInLineTakeNoPart) {
             EXPECT_NEAR(FaceArea(faces.front()), 15.0, GridTolerance * 10) << c.name;
             EXPECT_NEAR(FaceBox(faces.front()).xMax, 5.0, GridTolerance) << c.name;
         }
-        EXPECT_EQ(h.Host().CallCount(HostSlot::Get3DInfo), 2u) << c.name << ": only the wall's own model is read";
+        EXPECT_EQ(h.Host().CallCount(HostSlot::Get3DInfo), 2u)
+            << c.name << ": only the wall's own model is read";
     }
 }
 
@@ -206,7 +211,9 @@ GSErrCode ShortStories(sim::SimHost&, void* p1, void*, void*, void*, void*) {
     return NoError;
 }
 
-GSErrCode NoStories(sim::SimHost&, void*, void*, void*, void*, void*) { return APIERR_GENERAL; }
+GSErrCode NoStories(sim::SimHost&, void*, void*, void*, void*, void*) {
+    return APIERR_GENERAL;
+}
 
 TEST_F(WallSideFaces, TheStoryLevelComesFromTheHostsStorySettings) {
     t.SetStories({{0, 0.0}, {1, 3.0}});
@@ -280,7 +287,8 @@ TEST_F(WallSideFaces, SegmentAnglesWhenAskedFor) {
     int quarterTurns = 0;
     for (std::size_t i = 0; i + 1 < f.points.size(); ++i) {
         const bool vertical = std::fabs(f.points[i].y - f.points[i + 1].y) >= 0.001;
-        const bool onB = std::fabs(f.points[i].x - 2.3) < GridTolerance || std::fabs(f.points[i].x - 2.5) < GridTolerance;
+        const bool onB =
+            std::fabs(f.points[i].x - 2.3) < GridTolerance || std::fabs(f.points[i].x - 2.5) < GridTolerance;
         if (vertical && onB && f.status[i] == 1) {
             EXPECT_NEAR(std::fabs(f.angles[i]), Pi / 2, 1e-9) << i;
             ++quarterTurns;
@@ -314,7 +322,8 @@ std::vector<BodyFace> FacesOfPlacedProject(const Placement& p, int side) {
     h.Add(Opening("d", "door", "a", 4.2, 0.9, 2.1, 0));
     h.Add(Wall("b", Place(p, {3, -3}), Place(p, {3, 0}), "\"thickness\": 0.2, \"height\": 2.5"));
     h.Add(Wall("r", Place(p, {2, 3}), Place(p, {2, 0}), "\"thickness\": 0.25"));
-    h.Add(Wall("c", Place(p, {6.1, 4}), Place(p, {6.1, -0.2}), "\"offset\": 0.1, \"thickness\": 0.2, \"height\": 2"));
+    h.Add(Wall("c", Place(p, {6.1, 4}), Place(p, {6.1, -0.2}),
+               "\"offset\": 0.1, \"thickness\": 0.2, \"height\": 2"));
     WallData data(a);
     std::vector<BodyFace> faces = data.GetSideFaces(side, 1, false);
     std::sort(faces.begin(), faces.end(),
@@ -323,8 +332,11 @@ std::vector<BodyFace> FacesOfPlacedProject(const Placement& p, int side) {
 }
 
 TEST(WallSideFacesMoved, AMovedOrTurnedProjectGivesTheSameFaces) {
-    const Placement placements[] = {
-        {0.7, {10, -3}, 0.0}, {Pi / 2, {0, 0}, 0.0}, {Pi, {-2, 5}, 2.5}, {4.0, {100, 200}, -1.0}, {0.0, {0.25, 0}, 7}};
+    const Placement placements[] = {{0.7, {10, -3}, 0.0},
+                                    {Pi / 2, {0, 0}, 0.0},
+                                    {Pi, {-2, 5}, 2.5},
+                                    {4.0, {100, 200}, -1.0},
+                                    {0.0, {0.25, 0}, 7}};
     for (int side : {0, 1}) {
         const std::vector<BodyFace> reference = FacesOfPlacedProject({0.0, {0, 0}, 0.0}, side);
         ASSERT_FALSE(reference.empty());
@@ -337,11 +349,14 @@ TEST(WallSideFacesMoved, AMovedOrTurnedProjectGivesTheSameFaces) {
                 const auto want = CornerSet(reference[i]);
                 ASSERT_EQ(got.size(), want.size());
                 for (std::size_t k = 0; k < got.size(); ++k) {
-                    EXPECT_NEAR(got[k].x, want[k].x, GridTolerance) << "side " << side << " angle " << p.angle;
-                    EXPECT_NEAR(got[k].y, want[k].y, GridTolerance) << "side " << side << " angle " << p.angle;
+                    EXPECT_NEAR(got[k].x, want[k].x, GridTolerance)
+                        << "side " << side << " angle " << p.angle;
+                    EXPECT_NEAR(got[k].y, want[k].y, GridTolerance)
+                        << "side " << side << " angle " << p.angle;
                 }
-                EXPECT_NEAR(std::fmod(placed[i].direction - reference[i].direction - p.angle + 4 * Pi, 2 * Pi), 0.0,
-                            1e-9);
+                const double turn = placed[i].direction - reference[i].direction - p.angle;
+                EXPECT_NEAR(std::remainder(turn, 2 * Pi), 0.0, RoundingTolerance)
+                    << "the frame turns with the wall";
             }
         }
     }

@@ -29,8 +29,9 @@ Relation RelationOf(const API_Guid& wall) {
     API_WallRelation rel{};
     EXPECT_EQ(HostGetRelationData(wall, API_WallID, &rel, 0), NoError);
     Relation r;
-    r.lists = {ListOf(rel.conBeg, rel.nConBeg), ListOf(rel.conEnd, rel.nConEnd), ListOf(rel.conRef, rel.nConRef),
-               ListOf(rel.conOpp, rel.nConOpp), ListOf(rel.conOther, rel.nConOther)};
+    r.lists = {ListOf(rel.conBeg, rel.nConBeg), ListOf(rel.conEnd, rel.nConEnd),
+               ListOf(rel.conRef, rel.nConRef), ListOf(rel.conOpp, rel.nConOpp),
+               ListOf(rel.conOther, rel.nConOther)};
     for (Int32 i = 1; i <= rel.nCoords; ++i)
         r.outline.push_back({(*rel.coords)[i].x, (*rel.coords)[i].y});
     for (Int32 i = 0; i <= rel.nSubPolys; ++i)
@@ -130,12 +131,15 @@ TEST(WallSimGeometryCases, CleanupNeedsBothWalls) {
         bool buttCleanup;
         double buttEnd; // where the butting wall's body ends
     };
-    const Case cases[] = {{"both on", true, true, -0.3}, {"butting off", true, false, 0.0}, {"through off", false, true, 0.0}};
+    const Case cases[] = {
+        {"both on", true, true, -0.3}, {"butting off", true, false, 0.0}, {"through off", false, true, 0.0}};
     for (const Case& c : cases) {
         testkit::TestHost h(false);
-        h.Add(Wall("a", {0, 0}, {5, 0}, std::string("\"cleanup\": ") + (c.throughCleanup ? "true" : "false")));
-        const API_Guid b = h.Add(Wall("b", {2.5, -3}, {2.5, 0},
-                                      std::string("\"thickness\": 0.2, \"cleanup\": ") + (c.buttCleanup ? "true" : "false")));
+        h.Add(
+            Wall("a", {0, 0}, {5, 0}, std::string("\"cleanup\": ") + (c.throughCleanup ? "true" : "false")));
+        const API_Guid b = h.Add(
+            Wall("b", {2.5, -3}, {2.5, 0},
+                 std::string("\"thickness\": 0.2, \"cleanup\": ") + (c.buttCleanup ? "true" : "false")));
         ExpectOutline(RelationOf(b), {{2.7, -3}, {2.7, c.buttEnd}, {2.5, c.buttEnd}, {2.5, -3}});
         EXPECT_FALSE(RelationOf(b).lists[1].empty()) << c.name << ": the walls stay connected";
     }

@@ -37,20 +37,22 @@ inline std::string Number(double v) {
     return s.str();
 }
 
-inline std::string Point(P2 p) { return "[" + Number(p.x) + ", " + Number(p.y) + "]"; }
+inline std::string Point(P2 p) {
+    return "[" + Number(p.x) + ", " + Number(p.y) + "]";
+}
 
 // A wall's scene description; `extra` holds further fields, e.g. "\"thickness\": 0.2".
 inline std::string Wall(const std::string& id, P2 begin, P2 end, const std::string& extra = "") {
-    std::string json = R"({"id": ")" + id + R"(", "type": "wall", "begin": )" + Point(begin) +
-                       R"(, "end": )" + Point(end);
+    std::string json =
+        R"({"id": ")" + id + R"(", "type": "wall", "begin": )" + Point(begin) + R"(, "end": )" + Point(end);
     return json + (extra.empty() ? "" : ", " + extra) + "}";
 }
 
 inline std::string Opening(const std::string& id, const std::string& type, const std::string& wall, double at,
                            double width, double height, double sill) {
-    return R"({"id": ")" + id + R"(", "type": ")" + type + R"(", "wall": ")" + wall + R"(", "at": )" + Number(at) +
-           R"(, "width": )" + Number(width) + R"(, "height": )" + Number(height) + R"(, "sill": )" + Number(sill) +
-           "}";
+    return R"({"id": ")" + id + R"(", "type": ")" + type + R"(", "wall": ")" + wall + R"(", "at": )" +
+           Number(at) + R"(, "width": )" + Number(width) + R"(, "height": )" + Number(height) +
+           R"(, "sill": )" + Number(sill) + "}";
 }
 
 // ---- the host's 3D model, read back as the host hands it out
@@ -163,7 +165,9 @@ inline Box BoxOf(const std::vector<Geometry::Point2d>& pts, std::size_t from, st
     return b;
 }
 
-inline Box FaceBox(const BodyFace& face) { return BoxOf(face.points, 0, face.points.size()); }
+inline Box FaceBox(const BodyFace& face) {
+    return BoxOf(face.points, 0, face.points.size());
+}
 
 inline std::size_t ContourCount(const BodyFace& face) {
     return static_cast<std::size_t>(std::count(face.status.begin(), face.status.end(), Int16(-1)));
