@@ -4,6 +4,8 @@
 // The user's answers to the interactive calls of the add-on (settings dialogs, point inputs, alerts,
 // dialogs), queued in the order the calls will come. A call with no answer left is cancelled.
 
+#include "Parameters.hpp"
+
 #include "api/APITypes.hpp"
 
 #include "picojson.h"
@@ -17,14 +19,14 @@
 namespace sim {
 
 struct Answer {
-    std::string dialog;                           // "settings", "objectSettings", "point", "alert", "about"
-    bool ok = true;                               // settings dialogs: false cancels
-    std::string part;                             // settings dialogs: another library part, by unique ID
-    std::map<std::string, picojson::value> params;// settings dialogs: parameter values to set
-    std::vector<API_Coord> cursor;                // point input: where the feedback is called first
-    std::optional<API_Coord> click;               // point input: the clicked point
-    bool cancel = false;                          // point input: the user cancels
-    int button = 0;                               // alert: 1, 2 or 3 (0 closes it)
+    std::string dialog;                            // "settings", "objectSettings", "point", "alert", "about"
+    bool ok = true;                                // settings dialogs: false cancels
+    std::string part;                              // settings dialogs: another library part, by unique ID
+    std::map<std::string, picojson::value> params; // settings dialogs: parameter values to set
+    std::vector<API_Coord> cursor;                 // point input: where the feedback is called first
+    std::optional<API_Coord> click;                // point input: the clicked point
+    bool cancel = false;                           // point input: the user cancels
+    int button = 0;                                // alert: 1, 2 or 3 (0 closes it)
 };
 
 class AnswerQueue {
@@ -40,6 +42,9 @@ public:
 private:
     std::deque<Answer> queue;
 };
+
+// Sets the parameter values the user typed into a settings dialog; names the list does not have are ignored.
+void ApplyAnswerParams(ParamList& params, const std::map<std::string, picojson::value>& values);
 
 } // namespace sim
 

@@ -11,7 +11,9 @@ namespace sim {
 
 namespace {
 
-bool IsCreatedId(const std::string& id) { return id.rfind("tile-", 0) == 0; }
+bool IsCreatedId(const std::string& id) {
+    return id.rfind("tile-", 0) == 0;
+}
 
 bool Fail(std::string* error, const SceneStep& step, const std::string& why) {
     *error = step.place + ": " + why;
@@ -44,14 +46,21 @@ bool PlayMenu(SimHost& host, const SceneStep& step, std::string* error) {
     return true;
 }
 
-bool PlaySelect(SimHost& host, const SceneStep& step, std::string* error) {
-    std::vector<API_Guid> guids;
+// The GUIDs of the step's ids; false when one names no element.
+bool GuidsOf(SimHost& host, const SceneStep& step, std::vector<API_Guid>* guids, std::string* error) {
     for (const auto& id : step.ids) {
         Element* e = FindOrFail(host, step, id, error);
         if (e == nullptr)
             return false;
-        guids.push_back(e->record.header.guid);
+        guids->push_back(e->record.header.guid);
     }
+    return true;
+}
+
+bool PlaySelect(SimHost& host, const SceneStep& step, std::string* error) {
+    std::vector<API_Guid> guids;
+    if (!GuidsOf(host, step, &guids, error))
+        return false;
     host.Select(guids);
     return true;
 }
@@ -85,12 +94,8 @@ bool PlayCreate(SimHost& host, const SceneStep& step, std::string* error) {
 
 bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
     std::vector<API_Guid> guids;
-    for (const auto& id : step.ids) {
-        Element* e = FindOrFail(host, step, id, error);
-        if (e == nullptr)
-            return false;
-        guids.push_back(e->record.header.guid);
-    }
+    if (!GuidsOf(host, step, &guids, error))
+        return false;
     std::vector<API_Guid> neighbours;
     for (const auto& guid : guids)
         for (const auto& n : ElementsChangedWith(host, guid))

@@ -12,39 +12,6 @@ namespace sim {
 
 namespace {
 
-// Sets parameter values the user typed into the settings dialog.
-void ApplyParamAnswers(ParamList& params, const std::map<std::string, picojson::value>& values) {
-    for (const auto& [name, value] : values) {
-        Param* p = FindParam(params, name);
-        if (p == nullptr)
-            continue;
-        if (value.is<double>()) {
-            p->real = value.get<double>();
-        } else if (value.is<bool>()) {
-            p->real = value.get<bool>() ? 1.0 : 0.0;
-        } else if (value.is<std::string>()) {
-            p->text = value.get<std::string>();
-        } else if (value.is<picojson::array>() && p->isArray) {
-            std::vector<double> flat;
-            Int32 rows = 0, cols = p->dim2;
-            for (const auto& row : value.get<picojson::array>()) {
-                if (row.is<picojson::array>()) {
-                    cols = static_cast<Int32>(row.get<picojson::array>().size());
-                    for (const auto& v : row.get<picojson::array>())
-                        flat.push_back(v.is<double>() ? v.get<double>() : 0.0);
-                } else {
-                    flat.push_back(row.is<double>() ? row.get<double>() : 0.0);
-                    cols = 1;
-                }
-                ++rows;
-            }
-            p->dim1 = rows;
-            p->dim2 = cols;
-            p->values = flat;
-        }
-    }
-}
-
 GSErrCode SettingsDialog(SimHost& host, void* p1, void*, void*, void*, void*) {
     auto* tool = static_cast<API_ToolBoxItem*>(p1);
     JournalEntry& e = host.GetJournal().Add("settings");
@@ -65,7 +32,7 @@ GSErrCode SettingsDialog(SimHost& host, void* p1, void*, void*, void*, void*) {
             e.fields["part"] = JsonText(part->uniqueId);
         }
     }
-    ApplyParamAnswers(project.defaultObjectParams, answer->params);
+    ApplyAnswerParams(project.defaultObjectParams, answer->params);
     e.fields["ok"] = picojson::value(true);
     return NoError;
 }
@@ -76,7 +43,8 @@ GSErrCode GetPoint(SimHost& host, void* p1, void* p2, void*, void*, void*) {
     if (pointInfo == nullptr)
         return APIERR_BADPARS;
     JournalEntry& e = host.GetJournal().Add("pointInput");
-    e.fields["prompt"] = JsonText(std::string(pointInfo->prompt, strnlen(pointInfo->prompt, sizeof pointInfo->prompt)));
+    e.fields["prompt"] =
+        JsonText(std::string(pointInfo->prompt, strnlen(pointInfo->prompt, sizeof pointInfo->prompt)));
     auto answer = host.GetAnswers().Take("point");
     if (!answer || answer->cancel || !answer->click) {
         e.fields["cancelled"] = picojson::value(true);

@@ -18,37 +18,6 @@ namespace sim {
 
 namespace {
 
-std::vector<double> ArrayAnswer(const picojson::array& rows, Int32* dim1, Int32* dim2) {
-    std::vector<double> flat;
-    *dim1 = 0;
-    for (const auto& row : rows) {
-        const bool nested = row.is<picojson::array>();
-        const picojson::array cells = nested ? row.get<picojson::array>() : picojson::array{row};
-        for (const auto& v : cells)
-            flat.push_back(v.is<double>() ? v.get<double>() : 0.0);
-        *dim2 = static_cast<Int32>(cells.size());
-        ++*dim1;
-    }
-    return flat;
-}
-
-// Sets the parameter values the user typed into the dialog; names the object does not have are ignored.
-void ApplyAnswerValues(ParamList& params, const std::map<std::string, picojson::value>& values) {
-    for (const auto& [name, value] : values) {
-        Param* p = FindParam(params, name);
-        if (p == nullptr)
-            continue;
-        if (value.is<double>())
-            p->real = value.get<double>();
-        else if (value.is<bool>())
-            p->real = value.get<bool>() ? 1.0 : 0.0;
-        else if (value.is<std::string>())
-            p->text = value.get<std::string>();
-        else if (value.is<picojson::array>() && p->isArray)
-            p->values = ArrayAnswer(value.get<picojson::array>(), &p->dim1, &p->dim2);
-    }
-}
-
 std::string OfferedPart(const API_ObjectSettingsPars& pars) {
     return std::string(pars.partUnID, strnlen(pars.partUnID, sizeof pars.partUnID));
 }
@@ -82,7 +51,7 @@ GSErrCode ObjectSettings(SimHost& host, void* p1, void*, void*, void*, void*) {
             e.fields["part"] = JsonText(part->uniqueId);
         }
     }
-    ApplyAnswerValues(params, answer->params);
+    ApplyAnswerParams(params, answer->params);
     pars->elemDef = record;
     pars->addPars = MakeParamHandle(params);
     e.fields["ok"] = picojson::value(true);

@@ -8,6 +8,7 @@
 #include "sim/Scene.hpp"
 #include "sim/ScenePlayer.hpp"
 #include "sim/SimHost.hpp"
+#include "sim/StderrCapture.hpp"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -35,7 +36,8 @@ struct Options {
 };
 
 void Usage() {
-    std::cerr << "usage: tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] [--debug FILE]\n"
+    std::cerr << "usage: tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] "
+                 "[--debug FILE]\n"
                  "       tiling-host menu [--addon PATH.apx]\n";
 }
 
@@ -99,47 +101,6 @@ bool ParseArgs(int argc, char** argv, Options* o) {
     return true;
 }
 
-// Collects what the add-on writes to the standard error stream while it runs.
-class StderrCapture {
-public:
-    StderrCapture() {
-        std::fflush(stderr);
-        char name[] = "/tmp/tiling-host-stderr-XXXXXX";
-        fd = mkstemp(name);
-        if (fd < 0)
-            return;
-        unlink(name);
-        saved = dup(STDERR_FILENO);
-        dup2(fd, STDERR_FILENO);
-    }
-    std::vector<std::string> Finish() {
-        std::vector<std::string> lines;
-        if (fd < 0)
-            return lines;
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        lseek(fd, 0, SEEK_SET);
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fd, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-        close(fd);
-        fd = -1;
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line))
-            lines.push_back(line);
-        return lines;
-    }
-    ~StderrCapture() { Finish(); }
-
-private:
-    int fd = -1;
-    int saved = -1;
-};
-
 bool LoadAndStart(sim::SimHost& host, const std::string& addon, std::string* error) {
     if (!host.LoadAddOn(addon, error))
         return false;
@@ -175,7 +136,7 @@ int RunScene(const Options& o) {
     }
     int exitCode = kExitOk;
     {
-        StderrCapture capture;
+        sim::StderrCapture capture;
         host.Start();
         for (const auto& step : scene.script) {
             if (!sim::PlayStep(host, step, &error)) {
@@ -185,7 +146,7 @@ int RunScene(const Options& o) {
         }
         host.GetJournal().SetStep(0);
         host.Stop();
-        host.stderrLines = capture.Finish();
+        host.stderrLines = capture.Lines();
     }
     if (exitCode != kExitOk)
         std::cerr << "tiling-host: " << scene.file << ": " << error << "\n";
