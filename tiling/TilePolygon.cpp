@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -75,6 +76,15 @@ void TilePolygon::WriteLtCoords(API_ElementMemo* memo) const {
             WriteArrayRecord((*memo->params)[i], rowCount, 3, rows.data());
 }
 
+namespace {
+// The first vertex of the subpolygon after the one ending at `end`, kept within the index range even for
+// an end the host gave as the largest index.
+Int32 IndexAfter(Int32 end) {
+    const Int64 next = static_cast<Int64>(end) + 1;
+    return static_cast<Int32>(std::min<Int64>(std::max<Int64>(next, 1), std::numeric_limits<Int32>::max()));
+}
+} // namespace
+
 void TilePolygon::PolygonFromMemo(const API_ElementMemo& memo) {
     contour.Clear();
     holes.Clear();
@@ -85,10 +95,10 @@ void TilePolygon::PolygonFromMemo(const API_ElementMemo& memo) {
         return;
     const Int32* ends = *memo.pends;
     const Int32 subpolygons = endCount - 1;
-    AppendContourWithArcs(memo.coords, ends[0] + 1, ends[1], memo.parcs, contour);
+    AppendContourWithArcs(memo.coords, IndexAfter(ends[0]), ends[1], memo.parcs, contour);
     for (Int32 k = 1; k < subpolygons; ++k) {
         GS::Array<API_Coord> hole;
-        AppendContourWithArcs(memo.coords, ends[k] + 1, ends[k + 1], memo.parcs, hole);
+        AppendContourWithArcs(memo.coords, IndexAfter(ends[k]), ends[k + 1], memo.parcs, hole);
         holes.Push(hole);
     }
     const API_Coord first = (*memo.coords)[1];
@@ -105,7 +115,8 @@ void TilePolygon::AppendContourWithArcs(API_Coord** coords, Int32 firstIndex, In
     const Int32 coordCount = HandleCount(coords);
     const Int32 arcCount = HandleCount(arcs);
     endIndex = std::min(endIndex, coordCount);
-    for (Int32 i = std::max(firstIndex, 0); i < endIndex; ++i) {
+    // Entry 0 of a memo's coordinates holds no vertex.
+    for (Int32 i = std::max(firstIndex, 1); i < endIndex; ++i) {
         const API_Coord begin = (*coords)[i];
         target.Push(begin);
         const API_PolyArc* arc = nullptr;
@@ -118,8 +129,12 @@ void TilePolygon::AppendContourWithArcs(API_Coord** coords, Int32 firstIndex, In
         API_Coord center{};
         if (!ArcCenterFromChord(begin, (*coords)[arc->endIndex], angle, &center))
             continue;
-        const UInt16 pieces =
-            static_cast<UInt16>(std::ceil(std::fabs(angle / kFullCircle) * segmentsPerCircle));
+        // An angle whose piece count does not fit the 16-bit count (over about a thousand turns, or not
+        // a number) is no arc a host draws: the edge stays straight.
+        const double pieceCount = std::ceil(std::fabs(angle / kFullCircle) * segmentsPerCircle);
+        if (!(pieceCount <= 65535.0))
+            continue;
+        const UInt16 pieces = static_cast<UInt16>(pieceCount);
         for (UInt16 k = 1; k < pieces; ++k)
             target.Push(RotateAroundPoint(begin, center, k * angle / pieces));
     }

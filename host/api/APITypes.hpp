@@ -6,8 +6,14 @@
 
 #include "gs/GSRoot.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
+
+// Value-initialising a union ("API_Element e{}") zeroes only its first member, so each union below begins
+// with a byte array as large as its largest member: then "{}" zeroes every byte, as the host expects of a
+// record the caller zeroed.
+template <typename... Members> constexpr std::size_t LargestOf() { return std::max({sizeof(Members)...}); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Basic values
@@ -248,6 +254,8 @@ struct API_MorphType {
 };
 
 union API_Element {
+    unsigned char zeroed[LargestOf<API_Elem_Head, API_WallType, API_ColumnType, API_OpeningType, API_ObjectType,
+                                   API_SlabType, API_RoofType, API_MorphType>()];
     API_Elem_Head header;
     API_WallType wall;
     API_ColumnType column;
@@ -291,6 +299,7 @@ struct API_AddParType {
     Int32 dim1;            // rows
     Int32 dim2;            // columns
     union {
+        unsigned char zeroed[256 * sizeof(GS::UniChar)];
         double real;
         GSHandle array;
         GS::UniChar uStr[256];
@@ -422,6 +431,8 @@ struct API_PgonType {
 };
 
 union API_Component3D {
+    unsigned char zeroed[LargestOf<API_3DCompHead, API_BodyType, API_VertType, API_EdgeType, API_VectType, API_PedgType,
+                                   API_PgonType>()];
     API_3DCompHead header;
     API_BodyType body;
     API_VertType vert;
@@ -562,6 +573,7 @@ struct API_CompWallType {
 };
 
 union API_Attribute {
+    unsigned char zeroed[LargestOf<API_Attr_Head, API_CompWallType>()];
     API_Attr_Head header;
     API_CompWallType compWall;
 };
