@@ -72,11 +72,14 @@ bool PlayEdit(SimHost& host, const SceneStep& step, std::string* error) {
     API_Element before = e->record;
     if (!EditElement(*e, step.fields, host.GetProject(), step.place + ".set", error))
         return false;
+    // The state before the change can be read while the add-on is told of it, and only then.
     e->previous = before;
     API_Guid guid = e->record.header.guid;
-    std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid);
+    std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid, &before);
     host.NotifyElement(guid, host.EditedElementCode());
     NotifyChangedNeighbours(host, neighbours);
+    if (Element* edited = host.GetProject().Find(guid))
+        edited->previous.reset();
     return true;
 }
 
@@ -86,7 +89,7 @@ bool PlayCreate(SimHost& host, const SceneStep& step, std::string* error) {
         return false;
     API_Guid guid = e.record.header.guid;
     host.GetProject().Add(std::move(e));
-    std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid);
+    std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid, nullptr);
     host.NotifyElement(guid, host.NewElementCode());
     NotifyChangedNeighbours(host, neighbours);
     return true;
@@ -98,7 +101,7 @@ bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
         return false;
     std::vector<API_Guid> neighbours;
     for (const auto& guid : guids)
-        for (const auto& n : ElementsChangedWith(host, guid))
+        for (const auto& n : ElementsChangedWith(host, guid, nullptr))
             neighbours.push_back(n);
     // The add-on is told while the element and its links can still be read.
     for (const auto& guid : guids)
@@ -122,10 +125,10 @@ bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
 
 } // namespace
 
-std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid) {
+std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid, const API_Element* before) {
     if (!host.changedWith)
         return {};
-    return host.changedWith(guid);
+    return host.changedWith(guid, before);
 }
 
 bool CheckScriptIds(const Scene& scene, std::string* error) {

@@ -26,15 +26,16 @@ namespace sim {
 class SimHost;
 
 // A host operation behind one of the four selector dispatchers.
-using SelectorHandler = std::function<GSErrCode(SimHost& host, void* p1, void* p2, void* p3, void* p4, void* p5)>;
+using SelectorHandler =
+    std::function<GSErrCode(SimHost& host, void* p1, void* p2, void* p3, void* p4, void* p5)>;
 
 struct AddOnInfo {
-    std::string path;                 // the .apx (or the path a linked add-on stands for)
-    std::string folder;               // its folder: the tiling library and the user guide lie there
+    std::string path;   // the .apx (or the path a linked add-on stands for)
+    std::string folder; // its folder: the tiling library and the user guide lie there
     UInt32 interfaceVersion = 0;
     Int32 hostVersion = 0;
     Int32 checkEnvironmentResult = 0;
-    std::string name;                 // from the environment record the add-on filled in
+    std::string name; // from the environment record the add-on filled in
     std::string description;
     std::vector<std::string> menuRaw; // STRS texts as registered (title, submenu, commands)
     std::vector<std::string> menu;    // the same without the menu-control suffixes
@@ -117,10 +118,18 @@ public:
     void SetSlot(HostSlot slot, void* fn) { table.slots[static_cast<std::size_t>(slot)] = fn; }
     void ClearSlot(HostSlot slot) { SetSlot(slot, nullptr); }
     // An empty handler removes the operation: the host then answers APIERR_NOTSUPPORTED for it.
-    void SetEnvironmentSelector(UInt32 selector, SelectorHandler handler) { SetSelector(envSelectors, selector, std::move(handler)); }
-    void SetUtilitySelector(UInt32 selector, SelectorHandler handler) { SetSelector(utilSelectors, selector, std::move(handler)); }
-    void SetInterfaceSelector(UInt32 selector, SelectorHandler handler) { SetSelector(ioSelectors, selector, std::move(handler)); }
-    void SetAutomateSelector(UInt32 selector, SelectorHandler handler) { SetSelector(doSelectors, selector, std::move(handler)); }
+    void SetEnvironmentSelector(UInt32 selector, SelectorHandler handler) {
+        SetSelector(envSelectors, selector, std::move(handler));
+    }
+    void SetUtilitySelector(UInt32 selector, SelectorHandler handler) {
+        SetSelector(utilSelectors, selector, std::move(handler));
+    }
+    void SetInterfaceSelector(UInt32 selector, SelectorHandler handler) {
+        SetSelector(ioSelectors, selector, std::move(handler));
+    }
+    void SetAutomateSelector(UInt32 selector, SelectorHandler handler) {
+        SetSelector(doSelectors, selector, std::move(handler));
+    }
     GSErrCode Dispatch(int dispatcher, UInt32 selector, void* p1, void* p2, void* p3, void* p4, void* p5);
 
     // The add-on's callbacks as it installed them.
@@ -140,8 +149,11 @@ public:
     std::vector<std::string> stderrLines;
 
     // Elements that change along with a changed, created or deleted element (junction clean-up);
-    // installed by the wall geometry. Without it no neighbour changes.
-    std::function<std::vector<API_Guid>(const API_Guid&)> changedWith;
+    // installed by the wall geometry. `before` is the element's record before an edit, null for a
+    // creation or a deletion. Without it no neighbour changes.
+    using ChangedWithFn =
+        std::function<std::vector<API_Guid>(const API_Guid& guid, const API_Element* before)>;
+    ChangedWithFn changedWith;
 
     // The state of the parameter access 'OPAR' / 'GPAR' / 'CPAR'.
     API_Guid openParamsOwner = APINULLGuid;
@@ -155,7 +167,8 @@ private:
     bool Exchange(GetExportedFuncAddrsProc getExported, SetImportedFuncAddrsProc setImported,
                   const std::string& apxPath, std::string* error);
     void InstallSlots();
-    static void SetSelector(std::map<UInt32, SelectorHandler>& selectors, UInt32 selector, SelectorHandler handler) {
+    static void SetSelector(std::map<UInt32, SelectorHandler>& selectors, UInt32 selector,
+                            SelectorHandler handler) {
         if (handler)
             selectors[selector] = std::move(handler);
         else

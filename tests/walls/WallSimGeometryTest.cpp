@@ -224,25 +224,27 @@ TEST_F(WallSimGeometry, ChangedWithNamesTheNeighboursWhoseFootprintChanges) {
 
     // Turning c changes a's mitre.
     sim::Element& ce = t.Get("c");
-    ce.previous = ce.record;
+    API_Element before = ce.record;
     ce.record.wall.endC = {6, 4};
-    EXPECT_EQ(changedWith(c), std::vector<API_Guid>{a});
+    EXPECT_EQ(changedWith(c, &before), std::vector<API_Guid>{a});
 
-    // Raising c leaves every footprint as it was.
-    ce.previous = ce.record;
+    // Raising c leaves every footprint as it was; so does an edit that changes nothing.
+    before = ce.record;
     ce.record.wall.height = 4.0;
-    EXPECT_TRUE(changedWith(c).empty());
+    EXPECT_TRUE(changedWith(c, &before).empty());
+    before = ce.record;
+    EXPECT_TRUE(changedWith(c, &before).empty());
 
     // A new wall at a's begin point mitres a; deleting it undoes that.
     const API_Guid n = t.Add(Wall("n", {0, 0}, {0, 3}));
-    EXPECT_EQ(changedWith(n), std::vector<API_Guid>{a});
-    EXPECT_EQ(changedWith(n), std::vector<API_Guid>{a}) << "asked again before the deletion";
+    EXPECT_EQ(changedWith(n, nullptr), std::vector<API_Guid>{a});
+    EXPECT_EQ(changedWith(n, nullptr), std::vector<API_Guid>{a}) << "asked again before the deletion";
     t.Project().Remove(n);
-    EXPECT_TRUE(changedWith(far).empty());
+    EXPECT_TRUE(changedWith(far, nullptr).empty());
 
     // An edited window changes its wall.
     const API_Guid win = t.Add(Opening("win", "window", "a", 1, 1, 1, 1));
-    EXPECT_EQ(changedWith(win), std::vector<API_Guid>{a});
+    EXPECT_EQ(changedWith(win, nullptr), std::vector<API_Guid>{a});
 }
 
 } // namespace
