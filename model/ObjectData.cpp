@@ -17,12 +17,23 @@ Int32 SearchPart(const char* uniqueId, API_LibPart* libPart) {
     return libPart->index;
 }
 
-// The part becomes the default object with its own size values and parameters.
-void MakePartDefault(Int32 libInd) {
+void SelectObjectTool() {
+    API_ToolBoxItem tbi{};
+    tbi.typeID = API_ObjectID;
+    HostEnvironmentCall(APIEnv_Toolbox, &tbi, nullptr, nullptr);
+}
+
+} // namespace
+
+std::shared_ptr<LU_AddParT> LU_AddParT::Create(API_AddParType** handle) {
+    return std::shared_ptr<LU_AddParT>(new LU_AddParT(handle));
+}
+
+bool MakeLibPartDefault(Int32 libInd) {
     API_Element element{};
     element.header.typeID = API_ObjectID;
     if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError)
-        throw std::exception();
+        return false;
     double a = 0.0, b = 0.0;
     Int32 parCount = 0;
     API_AddParType** params = nullptr;
@@ -38,18 +49,7 @@ void MakePartDefault(Int32 libInd) {
     memo.params = params;
     HostChangeDefaults(&element, &memo, &mask);
     HostDisposeAddParHandle(&params);
-}
-
-void SelectObjectTool() {
-    API_ToolBoxItem tbi{};
-    tbi.typeID = API_ObjectID;
-    HostEnvironmentCall(APIEnv_Toolbox, &tbi, nullptr, nullptr);
-}
-
-} // namespace
-
-std::shared_ptr<LU_AddParT> LU_AddParT::Create(API_AddParType** handle) {
-    return std::shared_ptr<LU_AddParT>(new LU_AddParT(handle));
+    return true;
 }
 
 LU_AddParT::LU_AddParT(API_AddParType** parHandle) : handle(parHandle) {}
@@ -69,7 +69,8 @@ ObjectData::ObjectData(const API_Element& elementRecord, std::shared_ptr<LU_AddP
 std::shared_ptr<ObjectData> CreateObjectDataFromPart(const char* uniqueId, bool checkPart) {
     API_LibPart libPart{};
     const Int32 libInd = SearchPart(uniqueId, &libPart);
-    MakePartDefault(libInd);
+    if (!MakeLibPartDefault(libInd))
+        throw std::exception();
     SelectObjectTool();
 
     API_ObjectSettingsPars settings{};

@@ -40,6 +40,10 @@ private:
     std::shared_ptr<LU_AddParT> parameters;
 };
 
+// Makes the library part with that index the host's default object, with the part's own size values and
+// default parameters. Answers false, changing nothing, when the object defaults cannot be read.
+bool MakeLibPartDefault(Int32 libInd);
+
 // Makes the library part with the unique-ID text the host's default object (with its own size values and
 // parameters), opens the object settings dialog on it and answers what the user set up. Throws a
 // std::exception without a message when the object defaults cannot be read, std::logic_error "A folyamat

@@ -4,6 +4,8 @@
 
 #include "operation.hpp"
 
+#include "ObjectData.hpp"
+
 #include "LumraTiling.hpp"
 #include "ShellUtilities.hpp"
 #include "TilePlacement.hpp"
@@ -263,26 +265,8 @@ void DrawNearerSideFeedback(const API_Coord3D* cursorPos) {
 }
 
 void SetTileDefaults(Int32 libInd) {
-    API_Element element{};
-    element.header.typeID = API_ObjectID;
-    if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError)
-        return;
-    double a = 0.0, b = 0.0;
-    Int32 addParNum = 0;
-    API_AddParType** addPars = nullptr;
-    HostGetLibPartParams(libInd, &a, &b, &addParNum, &addPars);
-    element.object.libInd = libInd;
-    element.object.a = a;
-    element.object.b = b;
-    API_Element mask;
-    ACAPI_ELEMENT_MASK_CLEAR(mask);
-    ACAPI_ELEMENT_MASK_SET(mask, object, libInd);
-    ACAPI_ELEMENT_MASK_SET(mask, object, a);
-    ACAPI_ELEMENT_MASK_SET(mask, object, b);
-    API_ElementMemo memo{};
-    memo.params = addPars;
-    HostChangeDefaults(&element, &memo, &mask);
-    HostDisposeAddParHandle(&addPars);
+    // Nothing is reported: the settings dialog shows whatever the defaults became.
+    MakeLibPartDefault(libInd);
 }
 
 void TileElementsOfType(const GS::Array<API_Guid>& guids) {
