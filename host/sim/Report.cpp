@@ -4,6 +4,7 @@
 #include "SimHost.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <sstream>
 
@@ -11,8 +12,12 @@ namespace sim {
 
 namespace {
 
-picojson::value Num(double v) { return picojson::value(v); }
-picojson::value Text(const std::string& s) { return picojson::value(s); }
+picojson::value Num(double v) {
+    return picojson::value(v);
+}
+picojson::value Text(const std::string& s) {
+    return picojson::value(s);
+}
 
 std::string IdOf(SimHost& host, const API_Guid& guid) {
     const Element* e = host.GetProject().Find(guid);
@@ -29,7 +34,8 @@ picojson::value ParamValue(const Param& p) {
     for (Int32 r = 0; r < p.dim1; ++r) {
         picojson::array row;
         for (Int32 c = 0; c < p.dim2; ++c) {
-            std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(p.dim2) + static_cast<std::size_t>(c);
+            std::size_t at =
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(p.dim2) + static_cast<std::size_t>(c);
             row.push_back(Num(at < p.values.size() ? p.values[at] : 0.0));
         }
         rows.emplace_back(row);
@@ -44,7 +50,9 @@ picojson::value ParamsReport(const ParamList& params) {
     return picojson::value(out);
 }
 
-picojson::value Point(double x, double y) { return picojson::value(picojson::array{Num(x), Num(y)}); }
+picojson::value Point(double x, double y) {
+    return picojson::value(picojson::array{Num(x), Num(y)});
+}
 
 } // namespace
 
@@ -140,18 +148,38 @@ picojson::value BuildReport(SimHost& host) {
     return picojson::value(report);
 }
 
+// A value as a person reads it: numbers with at most twelve significant digits (the JSON report keeps
+// them exact), texts without escapes.
+std::string Readable(const picojson::value& v) {
+    if (v.is<double>()) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.12g", v.get<double>() == 0.0 ? 0.0 : v.get<double>());
+        return buffer;
+    }
+    if (v.is<std::string>())
+        return v.get<std::string>();
+    if (v.is<picojson::array>()) {
+        std::string out = "[";
+        for (const auto& item : v.get<picojson::array>())
+            out += (out.size() > 1 ? ", " : "") + Readable(item);
+        return out + "]";
+    }
+    return v.serialize();
+}
+
 std::string DescribeJournalEntry(const picojson::object& entry) {
     std::ostringstream out;
     auto text = [&](const char* k) {
         auto it = entry.find(k);
-        return it == entry.end() ? std::string() : (it->second.is<std::string>() ? it->second.get<std::string>() : it->second.serialize());
+        return it == entry.end() ? std::string() : Readable(it->second);
     };
     std::string kind = text("kind");
     out << kind;
     for (const auto& [key, value] : entry) {
         if (key == "kind" || key == "step")
             continue;
-        out << "  " << key << "=" << (value.is<std::string>() ? "\"" + value.get<std::string>() + "\"" : value.serialize());
+        out << "  " << key << "="
+            << (value.is<std::string>() ? "\"" + value.get<std::string>() + "\"" : Readable(value));
     }
     return out.str();
 }
@@ -160,7 +188,7 @@ void PrintReport(const picojson::value& report, std::ostream& out) {
     const auto& r = report.get<picojson::object>();
     const auto& addon = r.at("addon").get<picojson::object>();
     out << "Add-on " << addon.at("file").get<std::string>() << " (host version "
-        << addon.at("hostVersion").serialize() << ")\n";
+        << Readable(addon.at("hostVersion")) << ")\n";
     int lastStep = -1;
     for (const auto& v : r.at("journal").get<picojson::array>()) {
         const auto& e = v.get<picojson::object>();
@@ -178,19 +206,19 @@ void PrintReport(const picojson::value& report, std::ostream& out) {
         if (e.at("observed").get<bool>())
             out << " observed";
         if (e.count("position"))
-            out << " at " << e.at("position").serialize() << " angle " << e.at("angle").serialize() << " level "
-                << e.at("level").serialize();
+            out << " at " << Readable(e.at("position")) << " angle " << Readable(e.at("angle")) << " level "
+                << Readable(e.at("level"));
         out << "\n";
         if (e.count("params"))
             for (const auto& [name, value] : e.at("params").get<picojson::object>())
                 if (name.rfind("lt_", 0) == 0)
-                    out << "      " << name << " = " << value.serialize() << "\n";
+                    out << "      " << name << " = " << Readable(value) << "\n";
     }
     out << "Links:\n";
     for (const auto& v : r.at("links").get<picojson::array>()) {
         const auto& l = v.get<picojson::object>();
         out << "  " << l.at("from").get<std::string>() << " -> " << l.at("to").get<std::string>() << " (kind "
-            << l.at("flag").serialize() << ")\n";
+            << Readable(l.at("flag")) << ")\n";
     }
     for (const auto& v : r.at("stderr").get<picojson::array>())
         out << "stderr: " << v.get<std::string>() << "\n";
