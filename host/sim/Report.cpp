@@ -189,6 +189,10 @@ void PrintReport(const picojson::value& report, std::ostream& out) {
     const auto& addon = r.at("addon").get<picojson::object>();
     out << "Add-on " << addon.at("file").get<std::string>() << " (host version "
         << Readable(addon.at("hostVersion")) << ")\n";
+    out << "Menu:";
+    for (const auto& item : addon.at("menu").get<picojson::array>())
+        out << " [" << item.get<std::string>() << "]";
+    out << "\n";
     int lastStep = -1;
     for (const auto& v : r.at("journal").get<picojson::array>()) {
         const auto& e = v.get<picojson::object>();
