@@ -2,9 +2,12 @@
 # Installs the Debian packages the build, the tests, the benchmarks and the fuzzers need.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
+# The add-on's own dependencies: libpolyclipping-dev (Clipper), libcurl4-openssl-dev, picojson-dev.
+# Tests and benchmarks: GoogleTest, Google Benchmark; libssl-dev for the update check's local TLS server.
+# groff: the user guides are typeset at build time. python3: the fuzz seeds' generator.
 # clang and libclang-rt-14-dev: the fuzz targets (libFuzzer and the sanitizer runtimes for clang).
 packages=(cmake g++ make pkg-config libpolyclipping-dev libcurl4-openssl-dev picojson-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev groff openssl python3
+          libgtest-dev libgmock-dev googletest libbenchmark-dev libssl-dev groff openssl python3
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
