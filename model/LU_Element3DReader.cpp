@@ -38,14 +38,23 @@ struct BodyReader {
     LU_BodyPtr MakeBody(Int32 index) const;
 };
 
+// Formats the whole piece, however long: "%f" of a large coordinate runs to hundreds of digits, and a
+// cut piece would lose the line's end and run two lines of the dump together.
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Print(const char* format, ...) {
-    char buffer[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length > 0) {
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+        DBPrint(text.c_str());
+    }
     va_end(args);
-    DBPrint(buffer);
 }
 
 template <typename List> bool InRange(const List& list, Int64 index) {

@@ -191,7 +191,9 @@ void OfferUpdate(const UpdateResult& result) {
     RSGetIndString_ParamAdapter(&cancelButton, kMessagesStrResID, kCancelButtonItem, module);
     short answer =
         DGAlert(kUpdateAlertType, title, text, GS::UniString(), updateButton, cancelButton, GS::UniString());
-    if (answer == kUpdateButton)
+    // The conversion ends at a NUL, which would leave a shorter address than the server named; a NUL is a
+    // control character, which OpenWithShell refuses, so the location is refused whole.
+    if (answer == kUpdateButton && result.updateLocation.find('\0') == std::string::npos)
         OpenWithShell(GS::UniString(result.updateLocation.c_str(), GS::CC_Default));
 }
 
@@ -208,11 +210,11 @@ bool StartsWithIgnoringCase(const std::u16string& text, const std::u16string& st
     return true;
 }
 
-// Spaces, quotes and control characters never stand unescaped in a URL; refusing them keeps the target from
-// reaching the handler's command line as more than one argument.
+// Spaces, quotes and control characters (C0, DEL and C1) never stand unescaped in a URL; refusing them keeps
+// the target from reaching the handler's command line as more than one argument.
 bool HasUnsafeCharacter(const std::u16string& text) {
     for (char16_t c : text)
-        if (c <= u' ' || c == u'"' || c == 0x7F)
+        if (c <= u' ' || c == u'"' || (c >= 0x7F && c <= 0x9F))
             return true;
     return false;
 }

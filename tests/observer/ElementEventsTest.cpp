@@ -252,6 +252,65 @@ TEST_F(ElementEvents, OnlyTheBuildsOwnCodesRetileAChangedWall) {
     }
 }
 
+TEST_F(ElementEvents, TiledNeighboursAreTheRelatedWallsThatCarryTilesAndTheFlagIsTheElementsOwn) {
+    AddMain();
+    AddBranch("b1", 3);
+    TileMainAbove(); // b1 now holds a neighbour link to main
+    project.Add(R"({"id": "s", "type": "slab", "outline": [[0, -1], [6, -1], [6, -3], [0, -3]]})");
+    TileSlabs({"s"});
+    struct Case {
+        const char* id;
+        bool tiled;
+        std::vector<API_Guid> neighbours;
+    };
+    const Case cases[] = {
+        {"b1", false, {G("main")}},
+        // b1 only holds a neighbour link: it is no tiled neighbour of main.
+        {"main", true, {}},
+        {"tile-1", false, {}},
+        // Not a wall: no neighbours, whatever it carries.
+        {"s", true, {}},
+    };
+    for (const auto& c : cases) {
+        bool tiled = !c.tiled;
+        const GS::Array<API_Guid> found = CollectTiledNeighbours(G(c.id), tiled);
+        EXPECT_EQ(tiled, c.tiled) << c.id;
+        EXPECT_EQ(std::vector<API_Guid>(found.begin(), found.end()), c.neighbours) << c.id;
+    }
+}
+
+TEST_F(ElementEvents, OnlyNeighbourLinksToWallsNoLongerAmongTheTiledNeighboursAreRemoved) {
+    AddMain();
+    AddBranch("b1", 3);
+    TileMainAbove();
+    project.Add(Wall("other", {20, 0}, {25, 0}));
+    // A link of another kind from b1: never touched by the refresh.
+    P().links.push_back(sim::Link{G("b1"), G("other"), LinkTileFirstSide});
+    J().Clear();
+    InNotification(project.Host(), [&] { RefreshConnectedWalls(G("b1"), GS::Array<API_Guid>{G("main")}); });
+    EXPECT_EQ(J().Count("changed"), 0u);
+    EXPECT_EQ(LinkKind(P(), G("b1"), G("main")), LinkNeighbour);
+    InNotification(project.Host(), [&] { RefreshConnectedWalls(G("b1"), GS::Array<API_Guid>{}); });
+    // main still carries tiles: it is updated before the link goes.
+    EXPECT_EQ(J().Count("changed"), 2u);
+    EXPECT_EQ(LinkKind(P(), G("b1"), G("main")), 0u);
+    EXPECT_EQ(LinkKind(P(), G("b1"), G("other")), LinkTileFirstSide);
+}
+
+TEST_F(ElementEvents, DeletingLinkedTilesTakesEveryTileLinkInOneCallAndNothingElse) {
+    AddMain();
+    AddBranch("b1", 3);
+    TileMainBelow();
+    TileMainAbove();
+    J().Clear();
+    InNotification(project.Host(), [&] { DeleteLinkedTiles(G("b1")); }); // only a neighbour link
+    EXPECT_EQ(J().Count("deleted"), 0u);
+    InNotification(project.Host(), [&] { DeleteLinkedTiles(G("main")); });
+    EXPECT_EQ(J().Count("deleted"), 1u);
+    EXPECT_TRUE(tilingtest::Tiles(P()).empty());
+    EXPECT_TRUE(P().Find(G("b1")) != nullptr);
+}
+
 GSErrCode RefuseLinks(API_Token, const API_Guid*, GS::Array<API_Guid>*) {
     throw std::runtime_error("the link table is gone");
 }

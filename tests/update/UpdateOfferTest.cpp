@@ -133,6 +133,8 @@ TEST(UpdateOffer, ALocationThatIsNoWebPageIsNotOpened) {
                                "/usr/bin/xterm",
                                "javascript:alert(1)",
                                "https://lumra.example/a b",
+                               "https://lumra.example/\\u0000 file:///etc/passwd",
+                               "https://lumra.example/\\u0085calc",
                                ""};
     for (const char* location : locations) {
         SCOPED_TRACE(location);

@@ -170,6 +170,9 @@ const ShellCase kShellTargets[] = {
     {"https://lumra.example/\" --new-window file:///etc", false},
     {"https://lumra.example/\ncalc", false},
     {"https://lumra.example/\x7f", false},
+    {"https://lumra.example/\u0085calc", false},
+    {"https://lumra.example/\xc2\x9f", false},
+    {"https://lumra.example/\xc2\xa0", true},
     {"", false},
 };
 

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <set>
+#include <string>
 
 using namespace walltest;
 
@@ -311,6 +313,27 @@ TEST_F(WallReader3D, TheModelKeepsTheHostsPositionsWhileTheDumpAppliesTheMatrix)
                                        "1\n"
                                        "-1\t-2\t-3\t\n"
                                        "1\t2\t3\t\n");
+}
+
+// "%f" writes every integer digit: a far-off vertex makes a line of hundreds of characters, which must
+// come out whole with its own line end.
+TEST_F(WallReader3D, TheDumpWritesLongNumbersWhole) {
+    ScriptedBody b = Triangle();
+    b.vertices[0] = {1e60, -2e60, 3e60};
+    b.normals = {{1e60, 0, 0}};
+    script.bodies = {b};
+    Read();
+    char vertexLine[512];
+    std::snprintf(vertexLine, sizeof vertexLine, "1: { %f, %f, %f},", 1e60, -2e60, 3e60);
+    char normalLine[512];
+    std::snprintf(normalLine, sizeof normalLine, "1: { %f, %f, %f},", 1e60, 0.0, 0.0);
+    const std::vector<std::string> lines = GS::DebugOutput::Lines();
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[0], " Vertice Indexes:");
+    EXPECT_EQ(lines[1], vertexLine);
+    EXPECT_EQ(lines[2], "2: { 1.000000, 0.000000, 0.000000},");
+    EXPECT_EQ(lines[9], " Normal V Indexes:");
+    EXPECT_EQ(lines[10], normalLine);
 }
 
 TEST_F(WallReader3D, TheDumpKeepsItsHeadersWhenTheReadingEndsEarly) {
