@@ -1,0 +1,109 @@
+// The runner as a person uses it: its menu command, its refusal of a scene it cannot play (one line naming
+// the file and the place, exit code 2, nothing run), and the JSON report of a played scene.
+
+#include "picojson.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the built runner with the arguments; standard error goes to `errFile`.
+RunResult Runner(const std::string& args, const std::string& errFile) {
+    const std::string command = std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host " + args + " 2>" + errFile;
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumra-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name) << text;
+        return dir + "/" + name;
+    }
+    std::string dir;
+};
+
+TEST_F(RunnerTest, MenuPrintsTheInternationalMenu) {
+    RunResult run = Runner("menu", dir + "/err");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "LUMRA Solutions\nTiling\nLoad library\nUser's manual\nAbout...\nTile selected items\n");
+}
+
+TEST_F(RunnerTest, ARefusedSceneRunsNothingAndSaysWhereInOneLine) {
+    const std::string scene = Write("bad.json", R"({"elements": [{"id": "w", "type": "wall", "begin": [0, 0],
+        "end": [4, 0], "thickness": 0}], "script": [{"do": "menu", "item": "About...", "answers": [{"dialog": "about"}]}]})");
+    RunResult run = Runner("run " + scene + " --json " + dir + "/report.json", dir + "/err");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    const std::string err = ReadAll(dir + "/err");
+    EXPECT_EQ(err, "tiling-host: " + scene + ": elements[0]: a wall's thickness must be above 0\n");
+    EXPECT_FALSE(std::ifstream(dir + "/report.json").good()) << "nothing was run, so nothing is reported";
+}
+
+TEST_F(RunnerTest, UsageMistakesAreRefused) {
+    EXPECT_EQ(Runner("", dir + "/err").exitCode, 2);
+    EXPECT_EQ(Runner("run", dir + "/err").exitCode, 2);
+    EXPECT_EQ(Runner("menu --json x", dir + "/err").exitCode, 2);
+    EXPECT_EQ(Runner("run " + dir + "/missing.json", dir + "/err").exitCode, 2);
+    EXPECT_NE(ReadAll(dir + "/err").find("missing.json: cannot be read"), std::string::npos);
+}
+
+TEST_F(RunnerTest, TheReportListsStepsElementsAndLinks) {
+    const std::string scene =
+        Write("about.json", R"({"elements": [{"id": "c", "type": "column", "at": [1, 2]}],
+        "script": [{"do": "menu", "item": 3, "answers": [{"dialog": "about"}]}, {"do": "select", "ids": ["c"]}]})");
+    RunResult run = Runner("run " + scene + " --quiet --json " + dir + "/report.json", dir + "/err");
+    ASSERT_EQ(run.exitCode, 0) << ReadAll(dir + "/err");
+    EXPECT_TRUE(run.out.empty()) << "--quiet prints nothing";
+    picojson::value report;
+    ASSERT_EQ(picojson::parse(report, ReadAll(dir + "/report.json")), "");
+    const auto& r = report.get<picojson::object>();
+    EXPECT_EQ(r.at("addon").get("file").get<std::string>(), "LumraTiling_Release_AC25_INT.apx");
+    EXPECT_EQ(r.at("addon").get("hostVersion").get<double>(), 25000);
+    const auto& journal = r.at("journal").get<picojson::array>();
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[0].get("kind").get<std::string>(), "undo");
+    EXPECT_EQ(journal[0].get("step").get<double>(), 1);
+    EXPECT_EQ(journal[1].get("kind").get<std::string>(), "dialog");
+    const auto& elements = r.at("elements").get<picojson::array>();
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].get("id").get<std::string>(), "c");
+    EXPECT_EQ(elements[0].get("type").get<std::string>(), "column");
+    EXPECT_TRUE(r.at("links").get<picojson::array>().empty());
+    EXPECT_TRUE(r.at("stderr").get<picojson::array>().empty());
+}
+
+} // namespace
