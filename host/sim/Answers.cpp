@@ -1,20 +1,28 @@
 #include "Answers.hpp"
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
 
+// Rows of unequal length are filled up with 0 to the longest, so that every row starts where
+// dim2 says it does.
 std::vector<double> ArrayAnswer(const picojson::array& rows, Int32* dim1, Int32* dim2) {
-    std::vector<double> flat;
-    *dim1 = 0;
+    std::vector<picojson::array> cellRows;
+    std::size_t width = 0;
     for (const auto& row : rows) {
-        const bool nested = row.is<picojson::array>();
-        const picojson::array cells = nested ? row.get<picojson::array>() : picojson::array{row};
+        cellRows.push_back(row.is<picojson::array>() ? row.get<picojson::array>() : picojson::array{row});
+        width = std::max(width, cellRows.back().size());
+    }
+    std::vector<double> flat;
+    for (const auto& cells : cellRows) {
         for (const auto& v : cells)
             flat.push_back(v.is<double>() ? v.get<double>() : 0.0);
-        *dim2 = static_cast<Int32>(cells.size());
-        ++*dim1;
+        flat.resize(flat.size() + width - cells.size(), 0.0);
     }
+    *dim1 = static_cast<Int32>(cellRows.size());
+    *dim2 = static_cast<Int32>(width);
     return flat;
 }
 

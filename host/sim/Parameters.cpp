@@ -22,7 +22,8 @@ Param* FindParam(ParamList& list, const std::string& name) {
 Int32 ParamCount(API_AddParType** const handle) {
     if (handle == nullptr)
         return 0;
-    return BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / static_cast<Int32>(sizeof(API_AddParType));
+    return BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) /
+           static_cast<Int32>(sizeof(API_AddParType));
 }
 
 API_AddParType** MakeParamHandle(const ParamList& list) {
@@ -39,10 +40,13 @@ API_AddParType** MakeParamHandle(const ParamList& list) {
         if (p.isArray) {
             rec.dim1 = p.dim1;
             rec.dim2 = p.dim2;
-            Int32 bytes = static_cast<Int32>(p.values.size() * sizeof(double));
-            rec.value.array = BMAllocateHandle(bytes, ALLCLEAR, 0);
-            if (rec.value.array != nullptr && bytes > 0)
-                std::memcpy(*rec.value.array, p.values.data(), static_cast<std::size_t>(bytes));
+            // The reader takes dim1 × dim2 values on trust: the handle holds that many, missing ones as 0.
+            const std::size_t cells = static_cast<std::size_t>(std::max<Int32>(p.dim1, 0)) *
+                                      static_cast<std::size_t>(std::max<Int32>(p.dim2, 0));
+            const std::size_t kept = std::min(cells, p.values.size());
+            rec.value.array = BMAllocateHandle(static_cast<Int32>(cells * sizeof(double)), ALLCLEAR, 0);
+            if (rec.value.array != nullptr && kept > 0)
+                std::memcpy(*rec.value.array, p.values.data(), kept * sizeof(double));
         } else if (p.type == APIParT_CString) {
             std::u16string s = GS::Utf8ToUtf16(p.text);
             std::size_t n = std::min<std::size_t>(s.size(), 255);
@@ -68,7 +72,8 @@ ParamList ReadParamHandle(API_AddParType** const handle) {
             p.dim2 = std::max<Int32>(rec.dim2, 0);
             std::size_t wanted = static_cast<std::size_t>(p.dim1) * static_cast<std::size_t>(p.dim2);
             std::size_t available = 0;
-            if (rec.value.array != nullptr && BMIsLiveHandle(reinterpret_cast<GSConstHandle>(rec.value.array)))
+            if (rec.value.array != nullptr &&
+                BMIsLiveHandle(reinterpret_cast<GSConstHandle>(rec.value.array)))
                 available = static_cast<std::size_t>(BMGetHandleSize(rec.value.array)) / sizeof(double);
             std::size_t count = std::min(wanted, available);
             if (count > 0) {

@@ -57,6 +57,15 @@ bool GuidsOf(SimHost& host, const SceneStep& step, std::vector<API_Guid>* guids,
     return true;
 }
 
+// A user who names an element twice still deletes it once: it is told once and removed once.
+std::vector<API_Guid> WithoutRepeats(const std::vector<API_Guid>& guids) {
+    std::vector<API_Guid> once;
+    for (const auto& g : guids)
+        if (std::find(once.begin(), once.end(), g) == once.end())
+            once.push_back(g);
+    return once;
+}
+
 bool PlaySelect(SimHost& host, const SceneStep& step, std::string* error) {
     std::vector<API_Guid> guids;
     if (!GuidsOf(host, step, &guids, error))
@@ -96,9 +105,10 @@ bool PlayCreate(SimHost& host, const SceneStep& step, std::string* error) {
 }
 
 bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
-    std::vector<API_Guid> guids;
-    if (!GuidsOf(host, step, &guids, error))
+    std::vector<API_Guid> named;
+    if (!GuidsOf(host, step, &named, error))
         return false;
+    const std::vector<API_Guid> guids = WithoutRepeats(named);
     std::vector<API_Guid> neighbours;
     for (const auto& guid : guids)
         for (const auto& n : ElementsChangedWith(host, guid, nullptr))
@@ -114,11 +124,12 @@ bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
         }
         host.GetProject().Remove(guid);
     }
+    // Neighbours of several deleted walls are told in creation order, as after an edit.
     std::vector<API_Guid> remaining;
-    for (const auto& n : neighbours)
-        if (std::find(guids.begin(), guids.end(), n) == guids.end() &&
-            std::find(remaining.begin(), remaining.end(), n) == remaining.end())
-            remaining.push_back(n);
+    for (const auto& guid : host.GetProject().Order())
+        if (std::find(neighbours.begin(), neighbours.end(), guid) != neighbours.end() &&
+            std::find(guids.begin(), guids.end(), guid) == guids.end())
+            remaining.push_back(guid);
     NotifyChangedNeighbours(host, remaining);
     return true;
 }
@@ -152,6 +163,18 @@ bool CheckScriptIds(const Scene& scene, std::string* error) {
             auto it = step.fields.find("id");
             if (it != step.fields.end() && it->second.is<std::string>())
                 known.insert(it->second.get<std::string>());
+        }
+    }
+    return true;
+}
+
+bool CheckMenuItems(const Scene& scene, const std::vector<std::string>& commands, std::string* error) {
+    for (const auto& step : scene.script) {
+        if (step.action != "menu" || step.menuPosition > 0)
+            continue;
+        if (std::find(commands.begin(), commands.end(), step.menuText) == commands.end()) {
+            *error = scene.file + ": " + step.place + ": the menu has no item '" + step.menuText + "'";
+            return false;
         }
     }
     return true;

@@ -16,6 +16,10 @@ class SimHost;
 // are checked when their step runs).
 bool CheckScriptIds(const Scene& scene, std::string* error);
 
+// Checks that every menu step given by text names one of the add-on's commands (their texts in the
+// loaded build's language), so that a misnamed item refuses the scene before anything runs.
+bool CheckMenuItems(const Scene& scene, const std::vector<std::string>& commands, std::string* error);
+
 // Plays one step. Answers false, with a reason, when the step cannot be carried out.
 bool PlayStep(SimHost& host, const SceneStep& step, std::string* error);
 

@@ -5,6 +5,7 @@
 #include "rs/RS.hpp"
 #include "shell/Shell.hpp"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -51,8 +52,8 @@ bool IsOpenableUrl(const std::string& file) {
 struct SimHost::DialogHost : DG::Host {
     explicit DialogHost(SimHost& h) : host(h) {}
     short Alert(Int32 alertType, const GS::UniString& title, const GS::UniString& mainText,
-                const GS::UniString& secondaryText, const GS::UniString& button1, const GS::UniString& button2,
-                const GS::UniString& button3) override {
+                const GS::UniString& secondaryText, const GS::UniString& button1,
+                const GS::UniString& button2, const GS::UniString& button3) override {
         JournalEntry& e = host.journal.Add("alert");
         e.fields["type"] = JsonNumber(alertType);
         e.fields["title"] = JsonText(title.ToUtf8());
@@ -136,7 +137,9 @@ SimHost::~SimHost() {
         gCurrent = nullptr;
 }
 
-SimHost* SimHost::Current() { return gCurrent; }
+SimHost* SimHost::Current() {
+    return gCurrent;
+}
 
 void SimHost::InstallSlots() {
     InstallCoreOperations(*this);
@@ -300,8 +303,10 @@ GSErrCode SimHost::ChooseMenuItem(const std::string& text, bool* found) {
 
 void SimHost::Select(const std::vector<API_Guid>& guids) {
     project.selection.clear();
+    // A selection holds an element once, however often the user clicked it.
     for (const auto& g : guids)
-        if (project.Find(g) != nullptr)
+        if (project.Find(g) != nullptr &&
+            std::find(project.selection.begin(), project.selection.end(), g) == project.selection.end())
             project.selection.push_back(g);
 }
 
@@ -346,7 +351,8 @@ GSErrCode SimHost::NotifyProjectEvent(Int32 code, Int32 param) {
     return err;
 }
 
-GSErrCode SimHost::Dispatch(int dispatcher, UInt32 selector, void* p1, void* p2, void* p3, void* p4, void* p5) {
+GSErrCode SimHost::Dispatch(int dispatcher, UInt32 selector, void* p1, void* p2, void* p3, void* p4,
+                            void* p5) {
     std::map<UInt32, SelectorHandler>* selectors = nullptr;
     switch (dispatcher) {
     case 0:

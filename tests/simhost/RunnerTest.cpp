@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -104,6 +105,36 @@ TEST_F(RunnerTest, TheReportListsStepsElementsAndLinks) {
     EXPECT_EQ(elements[0].get("type").get<std::string>(), "column");
     EXPECT_TRUE(r.at("links").get<picojson::array>().empty());
     EXPECT_TRUE(r.at("stderr").get<picojson::array>().empty());
+}
+
+TEST_F(RunnerTest, AMenuItemTheAddOnDoesNotHaveRefusesTheSceneBeforeAnythingRuns) {
+    const std::string scene = Write("menu.json", R"({"script": [{"do": "menu", "item": "About...",
+        "answers": [{"dialog": "about"}]}, {"do": "menu", "item": "Tile everything"}]})");
+    RunResult run = Runner("run " + scene + " --json " + dir + "/report.json", dir + "/err");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(ReadAll(dir + "/err"),
+              "tiling-host: " + scene + ": script[1]: the menu has no item 'Tile everything'\n");
+    EXPECT_FALSE(std::ifstream(dir + "/report.json").good()) << "nothing was run, so nothing is reported";
+}
+
+TEST_F(RunnerTest, TheDebugFileHoldsTheLinesTheReportCounts) {
+    const std::string scene =
+        Write("about.json",
+              R"({"script": [{"do": "menu", "item": "About...", "answers": [{"dialog": "about"}]}]})");
+    RunResult run =
+        Runner("run " + scene + " --quiet --json " + dir + "/report.json --debug " + dir + "/debug.txt",
+               dir + "/err");
+    ASSERT_EQ(run.exitCode, 0) << ReadAll(dir + "/err");
+    picojson::value report;
+    ASSERT_EQ(picojson::parse(report, ReadAll(dir + "/report.json")), "");
+    const std::string debug = ReadAll(dir + "/debug.txt");
+    EXPECT_EQ(static_cast<double>(std::count(debug.begin(), debug.end(), '\n')),
+              report.get("debugOutput").get<double>());
+
+    run = Runner("run " + scene + " --quiet --debug " + dir + "/no-such-folder/debug.txt", dir + "/err");
+    EXPECT_EQ(run.exitCode, 1) << "a debug file that cannot be written is a failure";
+    EXPECT_NE(ReadAll(dir + "/err").find("cannot write"), std::string::npos);
 }
 
 } // namespace

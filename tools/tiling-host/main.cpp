@@ -10,6 +10,8 @@
 #include "sim/SimHost.hpp"
 #include "sim/StderrCapture.hpp"
 
+#include "rs/RS.hpp"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -107,6 +109,23 @@ bool LoadAndStart(sim::SimHost& host, const std::string& addon, std::string* err
     return true;
 }
 
+// The add-on's menu commands as its resources give them (title and submenu first, then the commands),
+// read before any entry point runs, so that a scene naming a command that does not exist is refused
+// with nothing run.
+std::vector<std::string> MenuCommands(const sim::SimHost& host) {
+    constexpr Int32 kMenuResID = 32700;
+    std::vector<std::string> commands;
+    const Int32 count = RS::GetStringCount(host.Info().resModule, kMenuResID);
+    for (Int32 i = 3; i <= count; ++i) {
+        GS::UniString text;
+        if (!RS::GetString(host.Info().resModule, kMenuResID, i, &text))
+            continue;
+        std::string item = text.ToUtf8();
+        commands.push_back(item.substr(0, item.find('^'))); // without the menu-control suffixes
+    }
+    return commands;
+}
+
 int RunMenu(const Options& o) {
     sim::SimHost host;
     std::string error;
@@ -129,7 +148,7 @@ int RunScene(const Options& o) {
         return kExitRefused;
     }
     sim::SimHost host;
-    if (!LoadAndStart(host, o.addon, &error) ||
+    if (!LoadAndStart(host, o.addon, &error) || !sim::CheckMenuItems(scene, MenuCommands(host), &error) ||
         !sim::OpenSceneProject(scene, host, host.Info().folder, &error)) {
         std::cerr << "tiling-host: " << error << "\n";
         return kExitRefused;
@@ -164,6 +183,10 @@ int RunScene(const Options& o) {
     if (!o.debugFile.empty()) {
         std::ofstream out(o.debugFile);
         out << GS::DebugOutput::Text();
+        if (!out) {
+            std::cerr << "tiling-host: cannot write " << o.debugFile << "\n";
+            return kExitFailed;
+        }
     }
     return exitCode;
 }
