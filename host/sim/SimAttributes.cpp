@@ -19,8 +19,8 @@ const Composite* FindComposite(SimHost& host, API_AttrTypeID typeID, Int32 index
 }
 
 API_CWallComponent** SkinHandle(const Composite& composite) {
-    auto** skins = reinterpret_cast<API_CWallComponent**>(
-        BMAllocateHandle(static_cast<Int32>(composite.skins.size() * sizeof(API_CWallComponent)), ALLCLEAR, 0));
+    auto** skins = reinterpret_cast<API_CWallComponent**>(BMAllocateHandle(
+        static_cast<Int32>(composite.skins.size() * sizeof(API_CWallComponent)), ALLCLEAR, 0));
     for (std::size_t i = 0; i < composite.skins.size(); ++i) {
         (*skins)[i].flags = composite.skins[i].flags;
         (*skins)[i].fillThick = composite.skins[i].thickness;
@@ -40,26 +40,27 @@ GSErrCode GetAttribute(API_Token token, API_Attribute* attribute) {
     return NoError;
 }
 
-GSErrCode GetAttributeDefs(API_Token token, API_AttrTypeID typeID, Int32 index, API_AttributeDef* defs) {
-    SIM_TOKEN_OR_FAIL(GetAttributeDefs, token);
+// Both definition records hand out the composite's skins the same way.
+template <typename Defs>
+GSErrCode FillSkinDefs(SimHost& host, API_AttrTypeID typeID, Int32 index, Defs* defs) {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    const Composite* composite = FindComposite(*host, typeID, index);
+    const Composite* composite = FindComposite(host, typeID, index);
     if (composite == nullptr)
         return APIERR_BADINDEX;
     defs->cwall_compItems = SkinHandle(*composite);
     return NoError;
 }
 
-GSErrCode GetBasicAttributeDefs(API_Token token, API_AttrTypeID typeID, Int32 index, API_AttributeDefExt* defs) {
+GSErrCode GetAttributeDefs(API_Token token, API_AttrTypeID typeID, Int32 index, API_AttributeDef* defs) {
+    SIM_TOKEN_OR_FAIL(GetAttributeDefs, token);
+    return FillSkinDefs(*host, typeID, index, defs);
+}
+
+GSErrCode GetBasicAttributeDefs(API_Token token, API_AttrTypeID typeID, Int32 index,
+                                API_AttributeDefExt* defs) {
     SIM_TOKEN_OR_FAIL(GetBasicAttributeDefs, token);
-    if (defs == nullptr)
-        return APIERR_BADPARS;
-    const Composite* composite = FindComposite(*host, typeID, index);
-    if (composite == nullptr)
-        return APIERR_BADINDEX;
-    defs->cwall_compItems = SkinHandle(*composite);
-    return NoError;
+    return FillSkinDefs(*host, typeID, index, defs);
 }
 
 GSErrCode DisposeAttributeDefs(API_AttributeDef* defs) {
