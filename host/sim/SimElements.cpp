@@ -40,7 +40,9 @@ void FillPolygonMemo(const Polygon& polygon, API_ElementMemo* memo) {
         (*memo->parcs)[i] = polygon.arcs[i];
 }
 
-bool ChangeScopeOrFail(SimHost* host) { return host->InChangeScope(); }
+bool ChangeScopeOrFail(SimHost* host) {
+    return host->InChangeScope();
+}
 
 #define APPLY(part, field)                                                                                   \
     if (ACAPI_ELEMENT_MASK_CHECK(*mask, part, field))                                                        \
@@ -166,6 +168,22 @@ GSErrCode DisposeMemo(API_ElementMemo* memo) {
     return NoError;
 }
 
+// Gives an element the add-on made its id and GUID, hands the GUID back in the caller's record, journals
+// it and adds it to the project.
+GSErrCode AddCreated(SimHost& host, API_Element* element, Element created, const char* journalType) {
+    Project& project = host.GetProject();
+    created.id = project.NextCreatedId();
+    created.record = *element;
+    created.record.header.guid = Project::GuidForId(created.id);
+    element->header.guid = created.record.header.guid;
+    JournalEntry& e = host.GetJournal().Add("created");
+    e.fields["id"] = JsonText(created.id);
+    if (journalType != nullptr)
+        e.fields["type"] = JsonText(journalType);
+    project.Add(std::move(created));
+    return NoError;
+}
+
 // A morph takes its body from the memo's morph body field (as the body-building calls finish it) and keeps
 // a copy of its own; the record's transformation matrix places the body in the model.
 GSErrCode CreateMorph(SimHost& host, API_Element* element, const API_ElementMemo* memo) {
@@ -176,16 +194,8 @@ GSErrCode CreateMorph(SimHost& host, API_Element* element, const API_ElementMemo
     if (project.FindStory(element->header.floorInd) == nullptr)
         return APIERR_INVALFLOOR;
     Element created;
-    created.id = project.NextCreatedId();
-    created.record = *element;
-    created.record.header.guid = Project::GuidForId(created.id);
     created.morphBody = CopyHandle(memo->morphBody);
-    element->header.guid = created.record.header.guid;
-    JournalEntry& e = host.GetJournal().Add("created");
-    e.fields["id"] = JsonText(created.id);
-    e.fields["type"] = JsonText("morph");
-    project.Add(std::move(created));
-    return NoError;
+    return AddCreated(host, element, std::move(created), "morph");
 }
 
 GSErrCode CreateElement(API_Token token, API_Element* element, API_ElementMemo* memo) {
@@ -205,16 +215,10 @@ GSErrCode CreateElement(API_Token token, API_Element* element, API_ElementMemo* 
     if (project.FindStory(element->header.floorInd) == nullptr)
         return APIERR_INVALFLOOR;
     Element created;
-    created.id = project.NextCreatedId();
-    created.record = *element;
-    created.record.header.guid = Project::GuidForId(created.id);
     created.partUniqueId = part->uniqueId;
-    created.params = (memo != nullptr && memo->params != nullptr) ? ReadParamHandle(memo->params) : part->params;
-    element->header.guid = created.record.header.guid;
-    JournalEntry& e = host->GetJournal().Add("created");
-    e.fields["id"] = JsonText(created.id);
-    project.Add(std::move(created));
-    return NoError;
+    created.params =
+        (memo != nullptr && memo->params != nullptr) ? ReadParamHandle(memo->params) : part->params;
+    return AddCreated(*host, element, std::move(created), nullptr);
 }
 
 GSErrCode ChangeElement(API_Token token, API_Element* element, const API_Element* mask, API_ElementMemo* memo,
@@ -288,7 +292,8 @@ GSErrCode GetDefaults(API_Token token, API_Element* element, API_ElementMemo* me
     return NoError;
 }
 
-GSErrCode ChangeDefaults(API_Token token, API_Element* element, API_ElementMemo* memo, const API_Element* mask) {
+GSErrCode ChangeDefaults(API_Token token, API_Element* element, API_ElementMemo* memo,
+                         const API_Element* mask) {
     SIM_TOKEN_OR_FAIL(ChangeDefaults, token);
     if (element == nullptr)
         return APIERR_BADPARS;
@@ -333,8 +338,8 @@ API_NeigID NeigOfType(API_ElemTypeID type) {
     }
 }
 
-GSErrCode GetSelection(API_Token token, API_SelectionInfo* info, GS::Array<API_Neig>* selNeigs, bool /*onlyEditable*/,
-                       bool /*ignorePartialSelection*/, Int32 /*reserved*/) {
+GSErrCode GetSelection(API_Token token, API_SelectionInfo* info, GS::Array<API_Neig>* selNeigs,
+                       bool /*onlyEditable*/, bool /*ignorePartialSelection*/, Int32 /*reserved*/) {
     SIM_TOKEN_OR_FAIL(GetSelection, token);
     if (info == nullptr || selNeigs == nullptr)
         return APIERR_BADPARS;
