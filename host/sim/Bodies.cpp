@@ -26,6 +26,14 @@ API_Coord3D Flat(const API_Coord& v, double sign) {
     return {v.x * sign, v.y * sign, 0.0};
 }
 
+// Where the footprint's two ends cross the side lines, as t along the reference line.
+struct Footprint {
+    double begLo = 0.0;
+    double begHi = 0.0;
+    double endLo = 0.0;
+    double endHi = 0.0;
+};
+
 // An opening's cut through the wall: along the reference line from a to b, from zl up to zh.
 struct Cut {
     double a;
@@ -263,13 +271,9 @@ double Cot(double angle) {
     return std::cos(angle) / std::sin(angle);
 }
 
-std::vector<Cut> OpeningCuts(const Project& project, const API_Guid& wall, double z0) {
+std::vector<Cut> OpeningCuts(const std::vector<const Element*>& openings, double z0) {
     std::vector<Cut> cuts;
-    for (const API_Guid& guid : project.Order()) {
-        const Element* e = project.Find(guid);
-        const API_ElemTypeID type = e->record.header.typeID;
-        if ((type != API_WindowID && type != API_DoorID) || e->record.window.owner != wall)
-            continue;
+    for (const Element* e : openings) {
         const API_OpeningType& o = e->record.window;
         const double zl = z0 + o.lower;
         cuts.push_back(Cut{o.objLoc, o.objLoc + o.width, zl, zl + o.height, false, false});
@@ -285,18 +289,16 @@ GSErrCode CurvedWallBody(const API_WallType& w, double z0, double z1, Mesh3D* me
     return BuildPrism({ring}, z0, z1, mesh);
 }
 
-GSErrCode WallBodies(const Project& project, const Element& element, std::vector<Mesh3D>* bodies) {
+GSErrCode WallBodies(const Project& project, const WallLookup& walls, const Element& element,
+                     const std::vector<const Element*>& openings, std::vector<Mesh3D>* bodies) {
     const API_WallType& w = element.record.wall;
-    const std::vector<WallInput> walls = CollectWalls(project);
-    std::size_t index = 0;
-    while (index < walls.size() && walls[index].guid != element.record.header.guid)
-        ++index;
+    const WallInput* input = walls.Find(element.record.header.guid);
     const WallFrame f = MakeFrame(w);
-    if (index == walls.size() || !(w.thickness > 0.0) || !(w.height > 0.0) || !(f.length > 0.0))
+    if (input == nullptr || !(w.thickness > 0.0) || !(w.height > 0.0) || !(f.length > 0.0))
         return APIERR_NO3D;
     const double z0 = project.StoryLevel(w.head.floorInd) + w.bottomOffset;
     const double z1 = z0 + w.height;
-    const std::vector<Cut> cuts = OpeningCuts(project, element.record.header.guid, z0);
+    const std::vector<Cut> cuts = OpeningCuts(openings, z0);
     Mesh3D mesh;
     GSErrCode err = NoError;
     if (IsCurved(w)) {
@@ -309,8 +311,18 @@ GSErrCode WallBodies(const Project& project, const Element& element, std::vector
         // Side 1 leans by its angle alpha, side 0 by beta.
         const double cotLo = Cot(f.sideOneIsHi ? w.slantBeta : w.slantAlpha);
         const double cotHi = Cot(f.sideOneIsHi ? w.slantAlpha : w.slantBeta);
-        StraightWall builder(f, CleanedFootprint(walls, index), z0, z1, IsSlanted(w) ? cotLo : 0.0,
-                             IsSlanted(w) ? cotHi : 0.0);
+        const WallPlan plan = CleanedPlan(walls, *input);
+        if (plan.status != NoError)
+            return plan.status;
+        if (plan.ring.size() != 4)
+            return APIERR_NOTSUPPORTED;
+        // Ends that stay where they were drawn keep their exact t.
+        auto t = [&](const API_Coord& p) {
+            const double v = f.T(p);
+            return std::fabs(v) < 1e-9 ? 0.0 : std::fabs(v - f.length) < 1e-9 ? f.length : v;
+        };
+        const Footprint fp{t(plan.ring[0]), t(plan.ring[3]), t(plan.ring[1]), t(plan.ring[2])};
+        StraightWall builder(f, fp, z0, z1, IsSlanted(w) ? cotLo : 0.0, IsSlanted(w) ? cotHi : 0.0);
         err = builder.Build(cuts, &mesh);
     }
     if (err == NoError)
@@ -386,10 +398,11 @@ GSErrCode ColumnBodies(const Project& project, const Element& element, std::vect
 
 } // namespace
 
-GSErrCode BuildBodies(const Project& project, const Element& element, std::vector<Mesh3D>* bodies) {
+GSErrCode BuildBodies(const Project& project, const WallLookup& walls, const Element& element,
+                      const std::vector<const Element*>& openings, std::vector<Mesh3D>* bodies) {
     switch (element.record.header.typeID) {
     case API_WallID:
-        return WallBodies(project, element, bodies);
+        return WallBodies(project, walls, element, openings, bodies);
     case API_SlabID:
         return SlabBodies(project, element, bodies);
     case API_ColumnID:

@@ -7,14 +7,18 @@
 
 #include "Mesh3D.hpp"
 #include "Project.hpp"
+#include "WallGeometry.hpp"
 
 #include <vector>
 
 namespace sim {
 
 // Answers NoError and at least one body; APIERR_NO3D for an element that has nothing to show (no
-// length, no thickness, no height); APIERR_NOTSUPPORTED for what this host cannot build.
-GSErrCode BuildBodies(const Project& project, const Element& element, std::vector<Mesh3D>* bodies);
+// length, no thickness, no height); APIERR_NOTSUPPORTED for what this host cannot build. A wall's body
+// depends on the wall, the walls that `walls` answers near it and its windows and doors (`openings`,
+// in creation order); other elements ignore both.
+GSErrCode BuildBodies(const Project& project, const WallLookup& walls, const Element& element,
+                      const std::vector<const Element*>& openings, std::vector<Mesh3D>* bodies);
 
 } // namespace sim
 

@@ -6,6 +6,7 @@
 #include "Bodies.hpp"
 #include "SimHost.hpp"
 #include "SimWalls.hpp"
+#include "WallGeometry.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -16,6 +17,23 @@
 namespace sim {
 
 namespace {
+
+// The wall's windows and doors, in creation order.
+std::vector<const Element*> OpeningsOf(const Project& project, const API_Guid& wall) {
+    std::vector<const Element*> openings;
+    for (const API_Guid& guid : project.Order()) {
+        const Element* e = project.Find(guid);
+        const API_ElemTypeID type = e->record.header.typeID;
+        if ((type == API_WindowID || type == API_DoorID) && e->record.window.owner == wall)
+            openings.push_back(e);
+    }
+    return openings;
+}
+
+GSErrCode BuildElementBodies(const Project& project, const Element& element, std::vector<Mesh3D>* bodies) {
+    const WallListLookup walls(CollectWalls(project));
+    return BuildBodies(project, walls, element, OpeningsOf(project, element.record.header.guid), bodies);
+}
 
 struct StoredBody {
     API_Guid owner{};
@@ -72,7 +90,7 @@ GSErrCode Model3D::Info(const Project& project, const API_Guid& guid, API_ElemIn
     }
     seen.insert(guid);
     std::vector<Mesh3D> built;
-    if (GSErrCode err = BuildBodies(project, *element, &built); err != NoError) {
+    if (GSErrCode err = BuildElementBodies(project, *element, &built); err != NoError) {
         Retire(guid);
         return err;
     }
@@ -100,7 +118,7 @@ GSErrCode Model3D::SelectBody(const Project& project, API_Component3D* c) {
         return APIERR_DELETED;
     const Element* element = project.Find(body.owner);
     std::vector<Mesh3D> built;
-    if (element == nullptr || BuildBodies(project, *element, &built) != NoError ||
+    if (element == nullptr || BuildElementBodies(project, *element, &built) != NoError ||
         !Matches(current.at(body.owner), built)) {
         Retire(body.owner);
         return APIERR_DELETED;

@@ -58,17 +58,18 @@ GSErrCode GetRelationData(API_Token token, const API_Guid* guid, API_ElemTypeID 
         return APIERR_BADELEMENTTYPE;
     if (otherType != API_WallID)
         return APIERR_NOTSUPPORTED; // only the walls a wall meets are known
-    const std::vector<WallInput> walls = CollectWalls(host->GetProject());
-    std::size_t index = 0;
-    while (walls[index].guid != *guid)
-        ++index;
-    const WallConnections c = ConnectionsOf(walls, index);
+    const WallListLookup walls(CollectWalls(host->GetProject()));
+    const WallInput& wall = *walls.Find(*guid);
+    Outline outline;
+    if (GSErrCode err = WallOutline(walls, wall, &outline); err != NoError)
+        return err;
+    const WallConnections c = ConnectionsOf(walls, wall);
     rel->conBeg = ListHandle(c.lists[0], &rel->nConBeg);
     rel->conEnd = ListHandle(c.lists[1], &rel->nConEnd);
     rel->conRef = ListHandle(c.lists[2], &rel->nConRef);
     rel->conOpp = ListHandle(c.lists[3], &rel->nConOpp);
     rel->conOther = ListHandle(c.lists[4], &rel->nConOther);
-    FillOutline(WallOutline(walls, index), rel);
+    FillOutline(outline, rel);
     return NoError;
 }
 

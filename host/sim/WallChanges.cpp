@@ -17,28 +17,24 @@ namespace sim {
 
 namespace {
 
-std::size_t IndexOf(const std::vector<WallInput>& walls, const API_Guid& guid) {
-    std::size_t i = 0;
-    while (i < walls.size() && walls[i].guid != guid)
-        ++i;
-    return i;
-}
-
 std::vector<API_Guid> WallsChangedWith(SimHost& host, const API_Guid& guid, const API_Element* before) {
-    const std::vector<WallInput> after = CollectWalls(host.GetProject());
-    const std::size_t self = IndexOf(after, guid);
-    if (self == after.size())
+    const WallListLookup after(CollectWalls(host.GetProject()));
+    const WallInput* self = after.Find(guid);
+    if (self == nullptr)
         return {};
-    std::vector<WallInput> earlier = after;
-    if (before != nullptr)
-        earlier[self].wall = before->wall;
-    else
-        earlier.erase(earlier.begin() + static_cast<std::ptrdiff_t>(self));
+    std::vector<WallInput> earlierWalls;
+    for (const WallInput& w : after.Walls()) {
+        if (w.guid != guid)
+            earlierWalls.push_back(w);
+        else if (before != nullptr)
+            earlierWalls.push_back(WallInput{w.guid, before->wall, w.cleanup, w.order});
+    }
+    const WallListLookup earlier(std::move(earlierWalls));
     std::vector<API_Guid> changed;
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const std::size_t j = IndexOf(earlier, after[i].guid);
-        if (i != self && j < earlier.size() && !(CleanedFootprint(after, i) == CleanedFootprint(earlier, j)))
-            changed.push_back(after[i].guid);
+    for (const WallInput& w : after.Walls()) {
+        const WallInput* old = earlier.Find(w.guid);
+        if (w.guid != guid && old != nullptr && CleanedPlan(after, w) != CleanedPlan(earlier, *old))
+            changed.push_back(w.guid);
     }
     return changed;
 }

@@ -38,10 +38,6 @@ bool SamePoint(const API_Coord& a, const API_Coord& b) {
     return Distance(a, b) < kJoinTolerance;
 }
 
-bool OnSameStory(const WallInput& a, const WallInput& b) {
-    return a.wall.head.floorInd == b.wall.head.floorInd;
-}
-
 // Straight and of some length: the walls whose drawn rectangle is their body's base.
 bool HasRectangle(const API_WallType& wall) {
     return !IsCurved(wall) && MakeFrame(wall).length > 0.0;
@@ -109,16 +105,45 @@ bool CleansUpWith(const WallInput& a, const WallInput& b) {
            !AreParallel(MakeFrame(a.wall), MakeFrame(b.wall));
 }
 
-std::optional<EndCut> CutAt(const std::vector<WallInput>& walls, std::size_t index, bool atEnd) {
-    const WallInput& me = walls[index];
+// Where the footprint's two ends cross the side lines, as t along the reference line.
+struct Footprint {
+    double begLo = 0.0;
+    double begHi = 0.0;
+    double endLo = 0.0;
+    double endHi = 0.0;
+};
+
+Footprint DrawnFootprint(const WallFrame& frame) {
+    return {0.0, 0.0, frame.length, frame.length};
+}
+
+std::array<API_Coord, 4> FootprintCorners(const WallFrame& frame, const Footprint& f) {
+    return {frame.At(f.begLo, frame.lo), frame.At(f.endLo, frame.lo), frame.At(f.endHi, frame.hi),
+            frame.At(f.begHi, frame.hi)};
+}
+
+PlanBox PointBox(const API_Coord& p) {
+    return {p, p};
+}
+
+std::vector<const WallInput*> Others(const WallLookup& walls, const WallInput& me, const PlanBox& box) {
+    std::vector<const WallInput*> near = walls.Near(me.wall.head.floorInd, box);
+    near.erase(
+        std::remove_if(near.begin(), near.end(), [&](const WallInput* w) { return w->guid == me.guid; }),
+        near.end());
+    return near;
+}
+
+std::optional<EndCut> CutAt(const WallLookup& walls, const WallInput& me, bool atEnd) {
     const WallFrame w = MakeFrame(me.wall);
     const API_Coord p = atEnd ? w.end : w.beg;
-    std::vector<std::size_t> endingHere;
-    for (std::size_t k = 0; k < walls.size(); ++k)
-        if (k != index && OnSameStory(me, walls[k]) && IsEndOf(MakeFrame(walls[k].wall), p))
-            endingHere.push_back(k);
+    const std::vector<const WallInput*> near = Others(walls, me, PointBox(p));
+    std::vector<const WallInput*> endingHere;
+    for (const WallInput* other : near)
+        if (IsEndOf(MakeFrame(other->wall), p))
+            endingHere.push_back(other);
     if (endingHere.size() == 1) {
-        const WallInput& other = walls[endingHere.front()];
+        const WallInput& other = *endingHere.front();
         if (!CleansUpWith(me, other))
             return std::nullopt;
         const WallFrame v = MakeFrame(other.wall);
@@ -126,9 +151,9 @@ std::optional<EndCut> CutAt(const std::vector<WallInput>& walls, std::size_t ind
     }
     if (!endingHere.empty())
         return std::nullopt; // where three or more walls meet, every wall keeps its drawn end
-    for (std::size_t k = 0; k < walls.size(); ++k) {
-        const WallInput& other = walls[k];
-        if (k == index || !OnSameStory(me, other) || !IsPlainWall(other.wall))
+    for (const WallInput* otherPtr : near) {
+        const WallInput& other = *otherPtr;
+        if (!IsPlainWall(other.wall))
             continue;
         const WallFrame v = MakeFrame(other.wall);
         if (AreParallel(w, v) || !TouchesBody(v, p))
@@ -138,6 +163,25 @@ std::optional<EndCut> CutAt(const std::vector<WallInput>& walls, std::size_t ind
         return ButtCut(w, atEnd, v);
     }
     return std::nullopt;
+}
+
+Footprint CleanedFootprint(const WallLookup& walls, const WallInput& me) {
+    const WallFrame w = MakeFrame(me.wall);
+    const Footprint drawn = DrawnFootprint(w);
+    if (!me.cleanup || !IsPlainWall(me.wall))
+        return drawn;
+    Footprint f = drawn;
+    if (auto cut = CutAt(walls, me, false)) {
+        f.begLo = cut->lo;
+        f.begHi = cut->hi;
+    }
+    if (auto cut = CutAt(walls, me, true)) {
+        f.endLo = cut->lo;
+        f.endHi = cut->hi;
+    }
+    if (f.endLo - f.begLo < kMinimumSide || f.endHi - f.begHi < kMinimumSide)
+        return drawn;
+    return f;
 }
 
 std::vector<API_Coord> Corners(const WallFrame& f) {
@@ -178,33 +222,27 @@ bool Listed(const WallConnections& c, const API_Guid& guid) {
     return false;
 }
 
-std::vector<API_Guid> JoinedAt(const std::vector<WallInput>& walls, std::size_t index, const API_Coord& p) {
-    const WallInput& me = walls[index];
+std::vector<API_Guid> JoinedAt(const WallLookup& walls, const WallInput& me, const API_Coord& p) {
     const WallFrame w = MakeFrame(me.wall);
     std::vector<API_Guid> result;
-    for (std::size_t k = 0; k < walls.size(); ++k) {
-        const WallInput& other = walls[k];
-        if (k == index || !OnSameStory(me, other))
-            continue;
-        const WallFrame v = MakeFrame(other.wall);
+    for (const WallInput* other : Others(walls, me, PointBox(p))) {
+        const WallFrame v = MakeFrame(other->wall);
         if (IsEndOf(v, p) ||
-            (HasRectangle(me.wall) && HasRectangle(other.wall) && !AreParallel(w, v) && TouchesBody(v, p)))
-            AddOnce(result, other.guid);
+            (HasRectangle(me.wall) && HasRectangle(other->wall) && !AreParallel(w, v) && TouchesBody(v, p)))
+            AddOnce(result, other->guid);
     }
     return result;
 }
 
 // Walls whose end touches this wall's faces: list 2 for side 1, list 3 for side 0.
-void AddButtingWalls(const std::vector<WallInput>& walls, std::size_t index, WallConnections& c) {
-    const WallInput& me = walls[index];
+void AddButtingWalls(const WallLookup& walls, const WallInput& me, WallConnections& c) {
     if (!HasRectangle(me.wall))
         return;
     const WallFrame w = MakeFrame(me.wall);
-    for (std::size_t k = 0; k < walls.size(); ++k) {
-        const WallInput& other = walls[k];
-        if (k == index || !OnSameStory(me, other) || !HasRectangle(other.wall))
+    for (const WallInput* other : Others(walls, me, DrawnBounds(me.wall))) {
+        if (!HasRectangle(other->wall))
             continue;
-        const WallFrame v = MakeFrame(other.wall);
+        const WallFrame v = MakeFrame(other->wall);
         if (AreParallel(w, v))
             continue;
         for (bool atEnd : {false, true}) {
@@ -213,22 +251,20 @@ void AddButtingWalls(const std::vector<WallInput>& walls, std::size_t index, Wal
                 continue;
             const API_Coord toward = atEnd ? v.u : Scale(v.u, -1.0);
             const bool atHi = NearFaceOffset(w, toward) == w.hi;
-            AddOnce(c.lists[w.SideAt(atHi) == 1 ? 2 : 3], other.guid);
+            AddOnce(c.lists[w.SideAt(atHi) == 1 ? 2 : 3], other->guid);
         }
     }
 }
 
-void AddOtherContacts(const std::vector<WallInput>& walls, std::size_t index, WallConnections& c) {
-    const WallInput& me = walls[index];
+void AddOtherContacts(const WallLookup& walls, const WallInput& me, WallConnections& c) {
     if (!HasRectangle(me.wall))
         return;
     const WallFrame w = MakeFrame(me.wall);
-    for (std::size_t k = 0; k < walls.size(); ++k) {
-        const WallInput& other = walls[k];
-        if (k == index || !OnSameStory(me, other) || !HasRectangle(other.wall) || Listed(c, other.guid))
+    for (const WallInput* other : Others(walls, me, DrawnBounds(me.wall))) {
+        if (!HasRectangle(other->wall) || Listed(c, other->guid))
             continue;
-        if (RectanglesMeet(w, MakeFrame(other.wall)))
-            c.lists[4].push_back(other.guid);
+        if (RectanglesMeet(w, MakeFrame(other->wall)))
+            c.lists[4].push_back(other->guid);
     }
 }
 
@@ -249,7 +285,7 @@ std::vector<WallInput> CollectWalls(const Project& project) {
     for (const API_Guid& guid : project.Order()) {
         const Element* e = project.Find(guid);
         if (e != nullptr && e->record.header.typeID == API_WallID)
-            walls.push_back(WallInput{guid, e->record.wall, e->cleanup});
+            walls.push_back(WallInput{guid, e->record.wall, e->cleanup, walls.size()});
     }
     return walls;
 }
@@ -283,34 +319,6 @@ bool IsPlainWall(const API_WallType& wall) {
     return HasRectangle(wall) && !IsSlanted(wall);
 }
 
-Footprint DrawnFootprint(const WallFrame& frame) {
-    return {0.0, 0.0, frame.length, frame.length};
-}
-
-Footprint CleanedFootprint(const std::vector<WallInput>& walls, std::size_t index) {
-    const WallFrame w = MakeFrame(walls[index].wall);
-    const Footprint drawn = DrawnFootprint(w);
-    if (!walls[index].cleanup || !IsPlainWall(walls[index].wall))
-        return drawn;
-    Footprint f = drawn;
-    if (auto cut = CutAt(walls, index, false)) {
-        f.begLo = cut->lo;
-        f.begHi = cut->hi;
-    }
-    if (auto cut = CutAt(walls, index, true)) {
-        f.endLo = cut->lo;
-        f.endHi = cut->hi;
-    }
-    if (f.endLo - f.begLo < kMinimumSide || f.endHi - f.begHi < kMinimumSide)
-        return drawn;
-    return f;
-}
-
-std::array<API_Coord, 4> FootprintCorners(const WallFrame& frame, const Footprint& f) {
-    return {frame.At(f.begLo, frame.lo), frame.At(f.endLo, frame.lo), frame.At(f.endHi, frame.hi),
-            frame.At(f.begHi, frame.hi)};
-}
-
 void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coord* centre, double* radius) {
     const double chord = Distance(beg, end);
     const double half = angle / 2.0;
@@ -341,31 +349,109 @@ std::vector<API_Coord> CurvedSideLine(const API_WallType& wall, double s) {
     return points;
 }
 
-Outline WallOutline(const std::vector<WallInput>& walls, std::size_t index) {
-    const API_WallType& wall = walls[index].wall;
+GSErrCode WallOutline(const WallLookup& walls, const WallInput& me, Outline* outline) {
+    const API_WallType& wall = me.wall;
     const WallFrame f = MakeFrame(wall);
-    Outline outline;
     if (IsCurved(wall)) {
         const std::vector<API_Coord> lo = CurvedSideLine(wall, f.lo);
         const std::vector<API_Coord> hi = CurvedSideLine(wall, f.hi);
-        outline.points = {lo.front(), lo.back(), hi.back(), hi.front(), lo.front()};
-        outline.arcs = {API_PolyArc{0, 1, wall.angle}, API_PolyArc{2, 3, -wall.angle}};
-        return outline;
+        outline->points = {lo.front(), lo.back(), hi.back(), hi.front(), lo.front()};
+        outline->arcs = {API_PolyArc{0, 1, wall.angle}, API_PolyArc{2, 3, -wall.angle}};
+        return NoError;
     }
-    const auto corners = FootprintCorners(f, CleanedFootprint(walls, index));
-    outline.points.assign(corners.begin(), corners.end());
-    outline.points.push_back(corners.front());
-    return outline;
+    const WallPlan plan = CleanedPlan(walls, me);
+    if (plan.status != NoError)
+        return plan.status;
+    outline->points = plan.ring;
+    outline->points.push_back(plan.ring.front());
+    outline->arcs.clear();
+    return NoError;
 }
 
-WallConnections ConnectionsOf(const std::vector<WallInput>& walls, std::size_t index) {
-    const WallFrame w = MakeFrame(walls[index].wall);
+WallConnections ConnectionsOf(const WallLookup& walls, const WallInput& me) {
+    const WallFrame w = MakeFrame(me.wall);
     WallConnections c;
-    c.lists[0] = JoinedAt(walls, index, w.beg);
-    c.lists[1] = JoinedAt(walls, index, w.end);
-    AddButtingWalls(walls, index, c);
-    AddOtherContacts(walls, index, c);
+    c.lists[0] = JoinedAt(walls, me, w.beg);
+    c.lists[1] = JoinedAt(walls, me, w.end);
+    AddButtingWalls(walls, me, c);
+    AddOtherContacts(walls, me, c);
     return c;
+}
+
+bool PlanBox::Meets(const PlanBox& o, double tolerance) const {
+    return lo.x <= o.hi.x + tolerance && o.lo.x <= hi.x + tolerance && lo.y <= o.hi.y + tolerance &&
+           o.lo.y <= hi.y + tolerance;
+}
+
+PlanBox DrawnBounds(const API_WallType& wall) {
+    const WallFrame f = MakeFrame(wall);
+    std::vector<API_Coord> points;
+    if (IsCurved(wall)) {
+        points = CurvedSideLine(wall, f.lo);
+        const std::vector<API_Coord> hi = CurvedSideLine(wall, f.hi);
+        points.insert(points.end(), hi.begin(), hi.end());
+    } else {
+        const auto c = FootprintCorners(f, DrawnFootprint(f));
+        points.assign(c.begin(), c.end());
+    }
+    PlanBox box{points.front(), points.front()};
+    for (const API_Coord& p : points) {
+        box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y)};
+        box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y)};
+    }
+    return box;
+}
+
+WallListLookup::WallListLookup(std::vector<WallInput> list) : walls(std::move(list)) {}
+
+const WallInput* WallListLookup::Find(const API_Guid& guid) const {
+    for (const WallInput& w : walls)
+        if (w.guid == guid)
+            return &w;
+    return nullptr;
+}
+
+std::vector<const WallInput*> WallListLookup::Near(Int16 story, const PlanBox& box) const {
+    std::vector<const WallInput*> out;
+    for (const WallInput& w : walls)
+        if (w.wall.head.floorInd == story && DrawnBounds(w.wall).Meets(box, kJoinTolerance))
+            out.push_back(&w);
+    return out;
+}
+
+bool WallPlan::operator==(const WallPlan& o) const {
+    if (status != o.status || edges != o.edges || ring.size() != o.ring.size())
+        return false;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (ring[i].x != o.ring[i].x || ring[i].y != o.ring[i].y)
+            return false;
+    return true;
+}
+
+WallPlan CleanedPlan(const WallLookup& walls, const WallInput& me) {
+    WallPlan plan;
+    const WallFrame f = MakeFrame(me.wall);
+    if (IsCurved(me.wall)) {
+        const std::vector<API_Coord> lo = CurvedSideLine(me.wall, f.lo);
+        const std::vector<API_Coord> hi = CurvedSideLine(me.wall, f.hi);
+        for (std::size_t i = 0; i + 1 < lo.size(); ++i) {
+            plan.ring.push_back(lo[i]);
+            plan.edges.push_back(PlanEdge::Lo);
+        }
+        plan.ring.push_back(lo.back());
+        plan.edges.push_back(PlanEdge::End);
+        for (std::size_t i = hi.size(); i-- > 1;) {
+            plan.ring.push_back(hi[i]);
+            plan.edges.push_back(PlanEdge::Hi);
+        }
+        plan.ring.push_back(hi.front());
+        plan.edges.push_back(PlanEdge::Begin);
+        return plan;
+    }
+    const auto c = FootprintCorners(f, CleanedFootprint(walls, me));
+    plan.ring.assign(c.begin(), c.end());
+    plan.edges = {PlanEdge::Lo, PlanEdge::End, PlanEdge::Hi, PlanEdge::Begin};
+    return plan;
 }
 
 } // namespace sim

@@ -2,12 +2,16 @@
 #define SIM_WALLGEOMETRY_HPP
 
 // The plan geometry of walls as the host builds it: where a wall's two sides lie, how its footprint is
-// cleaned up where it meets other walls, and which walls it is connected to. Everything is computed from
-// a list of walls, so the same code answers for the project as it is and for the project as it was.
+// cleaned up where it meets other walls, and which walls it is connected to.
+//
+// Everything here about one wall is computed from that wall and from the walls that a WallLookup answers
+// near it: Near(story, DrawnBounds(wall)). Nothing looks further, so a cache of these results stays right
+// until the wall itself or one of those neighbours changes.
 
 #include "Project.hpp"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace sim {
@@ -22,6 +26,39 @@ struct WallInput {
     API_Guid guid{};
     API_WallType wall{};
     bool cleanup = true;
+    std::uint64_t order = 0; // creation order within the project: lower was made earlier
+};
+
+// An axis-aligned box in plan.
+struct PlanBox {
+    API_Coord lo{};
+    API_Coord hi{};
+    bool Meets(const PlanBox& other, double tolerance) const;
+};
+
+// The box around a wall's drawn footprint (its rectangle between the side lines, or its curved band).
+PlanBox DrawnBounds(const API_WallType& wall);
+
+// Where the geometry finds a wall's neighbours.
+class WallLookup {
+public:
+    virtual ~WallLookup() = default;
+    // The wall with this GUID, or null.
+    virtual const WallInput* Find(const API_Guid& guid) const = 0;
+    // Every wall on the story whose DrawnBounds meets the box (within kJoinTolerance), in creation order.
+    virtual std::vector<const WallInput*> Near(Int16 story, const PlanBox& box) const = 0;
+};
+
+// A lookup over a plain list of walls; it searches the whole list.
+class WallListLookup : public WallLookup {
+public:
+    explicit WallListLookup(std::vector<WallInput> walls);
+    const WallInput* Find(const API_Guid& guid) const override;
+    std::vector<const WallInput*> Near(Int16 story, const PlanBox& box) const override;
+    const std::vector<WallInput>& Walls() const { return walls; }
+
+private:
+    std::vector<WallInput> walls;
 };
 
 // Every wall of the project, in creation order.
@@ -49,39 +86,39 @@ WallFrame MakeFrame(const API_WallType& wall);
 
 bool IsCurved(const API_WallType& wall);
 bool IsSlanted(const API_WallType& wall);
-// Straight, vertical and of some length: the walls that take part in junction clean-up.
+// Straight, vertical and of some length.
 bool IsPlainWall(const API_WallType& wall);
 
-// Where the footprint's two ends cross the side lines, as t along the reference line.
-struct Footprint {
-    double begLo = 0.0;
-    double begHi = 0.0;
-    double endLo = 0.0;
-    double endHi = 0.0;
+// What each edge of a cleaned footprint is: a piece of the side line on the right (lo) or on the left
+// (hi), or a piece of the cut across the begin end or the end end.
+enum class PlanEdge : unsigned char { Lo, End, Hi, Begin };
 
-    bool operator==(const Footprint& o) const {
-        return begLo == o.begLo && begHi == o.begHi && endLo == o.endLo && endHi == o.endHi;
-    }
+// A wall's footprint after clean-up with the walls it meets, at the height of its base.
+struct WallPlan {
+    // APIERR_NOTSUPPORTED (or another code) when no simple footprint can be built; ring is then empty.
+    GSErrCode status = NoError;
+    // A simple polygon, counter-clockwise, not closed, without repeated points: it starts at the begin
+    // end's corner on the lo side and runs along the lo side (Lo edges; one for a straight wall, the
+    // segments of the arc for a curved one), across the end end (End edges: one straight cut, or corner,
+    // joint point, corner), back along the hi side (Hi edges) and across the begin end (Begin edges).
+    std::vector<API_Coord> ring;
+    // edges[i] is the kind of the edge from ring[i] to ring[(i + 1) % ring.size()].
+    std::vector<PlanEdge> edges;
+
+    bool operator==(const WallPlan& o) const;
+    bool operator!=(const WallPlan& o) const { return !(*this == o); }
 };
 
-// The footprint of walls[index] after clean-up with the other walls: mitred where exactly one other wall
-// ends at the same point, cut back to the near face of a wall that its end touches. A wall that has the
-// clean-up switched off, is slanted or curved, or whose junction would leave nothing of it, keeps the
-// rectangle as drawn.
-Footprint CleanedFootprint(const std::vector<WallInput>& walls, std::size_t index);
-Footprint DrawnFootprint(const WallFrame& frame);
+WallPlan CleanedPlan(const WallLookup& walls, const WallInput& wall);
 
-// The four corners of a straight wall's footprint, counter-clockwise, from the begin end's corner on the
-// right side.
-std::array<API_Coord, 4> FootprintCorners(const WallFrame& frame, const Footprint& footprint);
-
-// The plan outline of any wall: closed point list (last = first) and the arcs on its edges, by 0-based
-// point index (an arc runs from point k to point k + 1).
+// The plan outline of any wall as its relation data gives it: closed point list (last = first) and the
+// arcs on its edges, by 0-based point index (an arc runs from point k to point k + 1).
 struct Outline {
     std::vector<API_Coord> points;
     std::vector<API_PolyArc> arcs;
 };
-Outline WallOutline(const std::vector<WallInput>& walls, std::size_t index);
+// The outline of the cleaned plan, collinear points left out. Fails as CleanedPlan does.
+GSErrCode WallOutline(const WallLookup& walls, const WallInput& wall, Outline* outline);
 
 // The points of a curved wall's side line at left offset s, from the begin end to the end end, in the
 // straight segments that its 3D body follows.
@@ -92,11 +129,12 @@ void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coo
 int ArcSegments(double angle);
 
 // The connections of a wall, in the host's order: joined at the begin point, at the end point, walls
-// whose end touches its side 1 face, walls whose end touches its side 0 face, other contacts.
+// whose end touches its side 1 face, walls whose end touches its side 0 face, other contacts. Each list
+// in creation order.
 struct WallConnections {
     std::array<std::vector<API_Guid>, 5> lists;
 };
-WallConnections ConnectionsOf(const std::vector<WallInput>& walls, std::size_t index);
+WallConnections ConnectionsOf(const WallLookup& walls, const WallInput& wall);
 
 } // namespace sim
 
