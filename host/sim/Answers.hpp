@@ -43,8 +43,18 @@ private:
     std::deque<Answer> queue;
 };
 
+// No array answer may hold more values than this, counted as the host stores it: every row filled up
+// to the longest one.
+constexpr std::size_t kMaxArrayAnswerValues = 1000000;
+
+// The number of values an array answer takes once its rows are filled up to the longest (a value that is
+// not a row is a row of one); saturates instead of wrapping.
+std::size_t ArrayAnswerValues(const picojson::array& rows);
+
 // Sets the parameter values the user typed into a settings dialog; names the list does not have are ignored.
-void ApplyAnswerParams(ParamList& params, const std::map<std::string, picojson::value>& values);
+// An array answer larger than kMaxArrayAnswerValues leaves its parameter as it was: its name is returned.
+std::vector<std::string> ApplyAnswerParams(ParamList& params,
+                                           const std::map<std::string, picojson::value>& values);
 
 } // namespace sim
 

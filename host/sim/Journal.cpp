@@ -1,5 +1,7 @@
 #include "Journal.hpp"
 
+#include <cmath>
+
 namespace sim {
 
 std::string JournalEntry::Text(const std::string& field) const {
@@ -44,10 +46,16 @@ std::size_t Journal::Count(const std::string& kind) const {
     return n;
 }
 
-picojson::value JsonNumber(double v) { return picojson::value(v); }
-picojson::value JsonText(const std::string& s) { return picojson::value(s); }
+// JSON has no infinity or NaN (picojson throws for them): the journal keeps such a number as null, so that
+// an add-on handing the host one is still journalled, and reported.
+picojson::value JsonNumber(double v) {
+    return std::isfinite(v) ? picojson::value(v) : picojson::value();
+}
+picojson::value JsonText(const std::string& s) {
+    return picojson::value(s);
+}
 picojson::value JsonPoint(double x, double y) {
-    picojson::array a{picojson::value(x), picojson::value(y)};
+    picojson::array a{JsonNumber(x), JsonNumber(y)};
     return picojson::value(a);
 }
 

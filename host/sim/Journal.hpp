@@ -39,7 +39,7 @@ private:
     int step = 0;
 };
 
-picojson::value JsonNumber(double v);
+picojson::value JsonNumber(double v); // null when not finite
 picojson::value JsonText(const std::string& s);
 picojson::value JsonPoint(double x, double y);
 

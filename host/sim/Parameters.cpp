@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace sim {
 
@@ -26,33 +27,65 @@ Int32 ParamCount(API_AddParType** const handle) {
            static_cast<Int32>(sizeof(API_AddParType));
 }
 
+namespace {
+
+constexpr std::size_t kMaxHandleBytes = static_cast<std::size_t>(std::numeric_limits<Int32>::max());
+
+// The bytes of `count` items of `itemSize` as a handle size, or -1 when a handle cannot be that large.
+Int32 HandleBytes(std::size_t count, std::size_t itemSize) {
+    if (count > kMaxHandleBytes / itemSize)
+        return -1;
+    return static_cast<Int32>(count * itemSize);
+}
+
+// The number of values an array's sizes name; negative sizes name none.
+std::size_t ArrayCells(const Param& p) {
+    return static_cast<std::size_t>(std::max<Int32>(p.dim1, 0)) *
+           static_cast<std::size_t>(std::max<Int32>(p.dim2, 0));
+}
+
+// Fills the record of one parameter; false when its array cannot be held in a handle.
+bool FillRecord(const Param& p, API_AddParType& rec) {
+    rec.typeID = p.type;
+    rec.typeMod = p.isArray ? API_ParArray : API_ParSimple;
+    std::strncpy(rec.name, p.name.c_str(), sizeof rec.name - 1);
+    if (p.isArray) {
+        rec.dim1 = p.dim1;
+        rec.dim2 = p.dim2;
+        // The reader takes dim1 × dim2 values on trust: the handle holds that many, missing ones as 0.
+        const std::size_t cells = ArrayCells(p);
+        const Int32 bytes = HandleBytes(cells, sizeof(double));
+        if (bytes < 0)
+            return false;
+        rec.value.array = BMAllocateHandle(bytes, ALLCLEAR, 0);
+        if (rec.value.array == nullptr)
+            return false;
+        const std::size_t kept = std::min(cells, p.values.size());
+        if (kept > 0)
+            std::memcpy(*rec.value.array, p.values.data(), kept * sizeof(double));
+    } else if (p.type == APIParT_CString) {
+        std::u16string s = GS::Utf8ToUtf16(p.text);
+        std::size_t n = std::min<std::size_t>(s.size(), 255);
+        std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n), rec.value.uStr);
+    } else {
+        rec.value.real = p.real;
+    }
+    return true;
+}
+
+} // namespace
+
 API_AddParType** MakeParamHandle(const ParamList& list) {
-    auto** handle = reinterpret_cast<API_AddParType**>(
-        BMAllocateHandle(static_cast<Int32>(list.size() * sizeof(API_AddParType)), ALLCLEAR, 0));
+    const Int32 bytes = HandleBytes(list.size(), sizeof(API_AddParType));
+    if (bytes < 0)
+        return nullptr;
+    auto** handle = reinterpret_cast<API_AddParType**>(BMAllocateHandle(bytes, ALLCLEAR, 0));
     if (handle == nullptr)
         return nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Param& p = list[i];
-        API_AddParType& rec = (*handle)[i];
-        rec.typeID = p.type;
-        rec.typeMod = p.isArray ? API_ParArray : API_ParSimple;
-        std::strncpy(rec.name, p.name.c_str(), sizeof rec.name - 1);
-        if (p.isArray) {
-            rec.dim1 = p.dim1;
-            rec.dim2 = p.dim2;
-            // The reader takes dim1 × dim2 values on trust: the handle holds that many, missing ones as 0.
-            const std::size_t cells = static_cast<std::size_t>(std::max<Int32>(p.dim1, 0)) *
-                                      static_cast<std::size_t>(std::max<Int32>(p.dim2, 0));
-            const std::size_t kept = std::min(cells, p.values.size());
-            rec.value.array = BMAllocateHandle(static_cast<Int32>(cells * sizeof(double)), ALLCLEAR, 0);
-            if (rec.value.array != nullptr && kept > 0)
-                std::memcpy(*rec.value.array, p.values.data(), kept * sizeof(double));
-        } else if (p.type == APIParT_CString) {
-            std::u16string s = GS::Utf8ToUtf16(p.text);
-            std::size_t n = std::min<std::size_t>(s.size(), 255);
-            std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n), rec.value.uStr);
-        } else {
-            rec.value.real = p.real;
+        if (!FillRecord(list[i], (*handle)[i])) {
+            DisposeParamHandle(&handle);
+            return nullptr;
         }
     }
     return handle;

@@ -91,7 +91,14 @@ API_Guid Project::GuidForId(const std::string& id) {
     return GSGuid2APIGuid(GS::Guid(raw));
 }
 
-std::string Project::NextCreatedId() { return "tile-" + std::to_string(++createdCount); }
+std::string Project::NextCreatedId() {
+    // A scene may name its own elements "tile-N": such ids, and their GUIDs, are skipped.
+    std::string id;
+    do
+        id = "tile-" + std::to_string(++createdCount);
+    while (FindById(id) != nullptr || Find(GuidForId(id)) != nullptr);
+    return id;
+}
 
 const Link* Project::FindLink(const API_Guid& from, const API_Guid& to) const {
     for (const auto& l : links)

@@ -12,12 +12,29 @@ namespace sim {
 
 namespace {
 
-picojson::value Num(double v) {
-    return picojson::value(v);
-}
 picojson::value Text(const std::string& s) {
     return picojson::value(s);
 }
+
+// Makes the report's numbers. JSON has no infinity or NaN: such a value is written as null and named, so
+// that the rest of the report is kept.
+class Numbers {
+public:
+    explicit Numbers(std::vector<std::string>* notFinite) : notFinite(notFinite) {}
+    picojson::value Num(double v, const std::string& what) {
+        if (std::isfinite(v))
+            return picojson::value(v);
+        if (notFinite != nullptr)
+            notFinite->push_back(what);
+        return picojson::value();
+    }
+    picojson::value Point(double x, double y, const std::string& what) {
+        return picojson::value(picojson::array{Num(x, what), Num(y, what)});
+    }
+
+private:
+    std::vector<std::string>* notFinite;
+};
 
 std::string IdOf(SimHost& host, const API_Guid& guid) {
     const Element* e = host.GetProject().Find(guid);
@@ -25,63 +42,58 @@ std::string IdOf(SimHost& host, const API_Guid& guid) {
 }
 
 // Array parameters are written as rows.
-picojson::value ParamValue(const Param& p) {
+picojson::value ParamValue(const Param& p, Numbers& n, const std::string& what) {
     if (p.type == APIParT_CString && !p.isArray)
         return Text(p.text);
     if (!p.isArray)
-        return Num(p.real);
+        return n.Num(p.real, what);
     picojson::array rows;
     for (Int32 r = 0; r < p.dim1; ++r) {
         picojson::array row;
         for (Int32 c = 0; c < p.dim2; ++c) {
             std::size_t at =
                 static_cast<std::size_t>(r) * static_cast<std::size_t>(p.dim2) + static_cast<std::size_t>(c);
-            row.push_back(Num(at < p.values.size() ? p.values[at] : 0.0));
+            row.push_back(n.Num(at < p.values.size() ? p.values[at] : 0.0, what));
         }
         rows.emplace_back(row);
     }
     return picojson::value(rows);
 }
 
-picojson::value ParamsReport(const ParamList& params) {
+picojson::value ParamsReport(const ParamList& params, Numbers& n, const std::string& owner) {
     picojson::object out;
     for (const auto& p : params)
-        out[p.name] = ParamValue(p);
+        out[p.name] = ParamValue(p, n, owner + " " + p.name);
     return picojson::value(out);
 }
 
-picojson::value Point(double x, double y) {
-    return picojson::value(picojson::array{Num(x), Num(y)});
-}
-
-} // namespace
-
-picojson::value ElementReport(SimHost& host, const API_Guid& guid) {
+picojson::value ElementReport(SimHost& host, const API_Guid& guid, Numbers& n) {
     const Element* e = host.GetProject().Find(guid);
     picojson::object out;
     if (e == nullptr)
         return picojson::value(out);
     const API_Element& r = e->record;
-    out["id"] = Text(e->id);
+    const std::string& id = e->id;
+    out["id"] = Text(id);
     out["guid"] = Text(APIGuidToString(guid));
     out["type"] = Text(ElementTypeText(r.header.typeID));
     out["observed"] = picojson::value(e->observed);
-    out["story"] = Num(r.header.floorInd);
+    out["story"] = n.Num(r.header.floorInd, id + " story");
     switch (r.header.typeID) {
     case API_WallID:
-        out["begin"] = Point(r.wall.begC.x, r.wall.begC.y);
-        out["end"] = Point(r.wall.endC.x, r.wall.endC.y);
+        out["begin"] = n.Point(r.wall.begC.x, r.wall.begC.y, id + " begin");
+        out["end"] = n.Point(r.wall.endC.x, r.wall.endC.y, id + " end");
         break;
     case API_SlabID:
-        out["level"] = Num(r.slab.level);
+        out["level"] = n.Num(r.slab.level, id + " level");
         break;
     case API_ObjectID:
         out["part"] = Text(e->partUniqueId);
-        out["position"] = Point(r.object.pos.x, r.object.pos.y);
-        out["angle"] = Num(r.object.angle);
-        out["level"] = Num(r.object.level);
-        out["params"] = ParamsReport(e->params);
-        out["scriptRuns"] = Num(e->scriptRuns);
+        out["position"] = n.Point(r.object.pos.x, r.object.pos.y, id + " position");
+        out["angle"] = n.Num(r.object.angle, id + " angle");
+        out["level"] = n.Num(r.object.level, id + " level");
+        out["params"] = ParamsReport(e->params, n, id);
+        out["scriptRuns"] = n.Num(e->scriptRuns, id + " scriptRuns");
         break;
     default:
         break;
@@ -89,58 +101,79 @@ picojson::value ElementReport(SimHost& host, const API_Guid& guid) {
     return picojson::value(out);
 }
 
-picojson::value BuildReport(SimHost& host) {
-    picojson::object report;
+picojson::value AddOnReport(SimHost& host, Numbers& n) {
     const AddOnInfo& info = host.Info();
     picojson::object addon;
     std::string file = info.path.substr(info.path.find_last_of('/') + 1);
     addon["file"] = Text(file);
-    addon["hostVersion"] = Num(info.hostVersion);
+    addon["hostVersion"] = n.Num(info.hostVersion, "hostVersion");
     picojson::array menu;
     for (const auto& m : info.menu)
         menu.emplace_back(m);
     addon["menu"] = picojson::value(menu);
-    report["addon"] = picojson::value(addon);
+    return picojson::value(addon);
+}
 
+// Journal fields were made when the add-on called; the host's journal writes no number JSON cannot hold.
+picojson::value JournalReport(SimHost& host, Numbers& n) {
     picojson::array journal;
     for (const auto& entry : host.GetJournal().Entries()) {
         picojson::object o = entry.fields;
-        o["step"] = Num(entry.step);
+        o["step"] = n.Num(entry.step, "journal step");
         o["kind"] = Text(entry.kind);
         journal.emplace_back(o);
     }
-    report["journal"] = picojson::value(journal);
+    return picojson::value(journal);
+}
 
-    picojson::array elements;
-    for (const auto& guid : host.GetProject().Order())
-        elements.push_back(ElementReport(host, guid));
-    report["elements"] = picojson::value(elements);
-
+picojson::value LinksReport(SimHost& host, Numbers& n) {
     picojson::array links;
     for (const auto& l : host.GetProject().links) {
         picojson::object o;
         o["from"] = Text(IdOf(host, l.from));
         o["to"] = Text(IdOf(host, l.to));
-        o["flag"] = Num(l.flags);
+        o["flag"] = n.Num(l.flags, "link flag");
         links.emplace_back(o);
     }
-    report["links"] = picojson::value(links);
+    return picojson::value(links);
+}
 
+picojson::value GlobalsReport(SimHost& host, Numbers& n) {
+    picojson::array globals;
+    for (const auto& g : host.GetProject().libraryGlobals) {
+        picojson::object o;
+        const std::string guid = g.guid.ToString();
+        o["guid"] = Text(guid);
+        o["params"] = ParamsReport(g.params, n, guid);
+        o["scriptRuns"] = n.Num(g.scriptRuns, guid + " scriptRuns");
+        globals.emplace_back(o);
+    }
+    return picojson::value(globals);
+}
+
+} // namespace
+
+picojson::value ElementReport(SimHost& host, const API_Guid& guid, std::vector<std::string>* notFinite) {
+    Numbers n(notFinite);
+    return ElementReport(host, guid, n);
+}
+
+picojson::value BuildReport(SimHost& host, std::vector<std::string>* notFinite) {
+    Numbers n(notFinite);
+    picojson::object report;
+    report["addon"] = AddOnReport(host, n);
+    report["journal"] = JournalReport(host, n);
+    picojson::array elements;
+    for (const auto& guid : host.GetProject().Order())
+        elements.push_back(ElementReport(host, guid, n));
+    report["elements"] = picojson::value(elements);
+    report["links"] = LinksReport(host, n);
     picojson::array libraries;
     for (const auto& f : host.GetProject().libraryFolders)
         libraries.emplace_back(f);
     report["libraries"] = picojson::value(libraries);
-
-    picojson::array globals;
-    for (const auto& g : host.GetProject().libraryGlobals) {
-        picojson::object o;
-        o["guid"] = Text(g.guid.ToString());
-        o["params"] = ParamsReport(g.params);
-        o["scriptRuns"] = Num(g.scriptRuns);
-        globals.emplace_back(o);
-    }
-    report["libraryGlobals"] = picojson::value(globals);
-    report["debugOutput"] = Num(static_cast<double>(GS::DebugOutput::LineCount()));
+    report["libraryGlobals"] = GlobalsReport(host, n);
+    report["debugOutput"] = n.Num(static_cast<double>(GS::DebugOutput::LineCount()), "debugOutput");
     picojson::array err;
     for (const auto& line : host.stderrLines)
         err.emplace_back(line);

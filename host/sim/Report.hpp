@@ -10,13 +10,17 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace sim {
 
 class SimHost;
 
-picojson::value BuildReport(SimHost& host);
-picojson::value ElementReport(SimHost& host, const API_Guid& guid);
+// JSON holds no infinity or NaN: a number that is not finite is written as null, and what it was (an
+// element's id and field, "tile-1 lt_wall_length") is added to `notFinite` when given.
+picojson::value BuildReport(SimHost& host, std::vector<std::string>* notFinite = nullptr);
+picojson::value ElementReport(SimHost& host, const API_Guid& guid,
+                              std::vector<std::string>* notFinite = nullptr);
 
 // A readable account of the report, for people.
 void PrintReport(const picojson::value& report, std::ostream& out);

@@ -1,12 +1,11 @@
 #include "Scene.hpp"
 
+#include "ElementRules.hpp"
+#include "SceneJson.hpp"
 #include "SimHost.hpp"
 
 #include <cmath>
-#include <exception>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace sim {
 
@@ -31,21 +30,23 @@ public:
     }
     const picojson::value& Get(const std::string& key) { return obj.at(key); }
 
+    // Lengths, coordinates, levels and angles: no model holds a value beyond kMaxModelLength.
     bool Number(const std::string& key, double* out) {
-        if (!Has(key))
-            return true;
-        const auto& v = Get(key);
-        if (!v.is<double>() || !std::isfinite(v.get<double>()))
-            return Fail("'" + key + "' must be a number");
-        *out = v.get<double>();
+        double d = *out;
+        if (!AnyNumber(key, &d))
+            return false;
+        if (std::fabs(d) > kMaxModelLength)
+            return Fail("'" + key + "' must lie between -1e7 and 1e7");
+        *out = d;
         return true;
     }
     bool Integer(const std::string& key, Int32* out, Int32 lo = -1000000, Int32 hi = 1000000) {
         double d = *out;
-        if (!Number(key, &d))
+        if (!AnyNumber(key, &d))
             return false;
         if (d != std::floor(d) || d < lo || d > hi)
-            return Fail("'" + key + "' must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+            return Fail("'" + key + "' must be a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi));
         *out = static_cast<Int32>(d);
         return true;
     }
@@ -75,11 +76,18 @@ public:
         *out = API_Coord{a[0].get<double>(), a[1].get<double>()};
         return true;
     }
+    static bool InModel(const API_Coord& c) {
+        return std::fabs(c.x) <= kMaxModelLength && std::fabs(c.y) <= kMaxModelLength;
+    }
     bool Point(const std::string& key, API_Coord* out) {
         if (!Has(key))
             return true;
-        if (!PointOf(Get(key), out))
+        API_Coord c{};
+        if (!PointOf(Get(key), &c))
             return Fail("'" + key + "' must be a point [x, y]");
+        if (!InModel(c))
+            return Fail("'" + key + "' must have coordinates between -1e7 and 1e7");
+        *out = c;
         return true;
     }
     bool Points(const std::string& key, std::vector<API_Coord>* out) {
@@ -95,6 +103,8 @@ public:
             API_Coord c{};
             if (!PointOf(p, &c))
                 return Fail(what + " must be a list of points [x, y]");
+            if (!InModel(c))
+                return Fail(what + " must have coordinates between -1e7 and 1e7");
             out->push_back(c);
         }
         return true;
@@ -122,13 +132,24 @@ public:
     const std::string& Place() const { return place; }
 
 private:
+    bool AnyNumber(const std::string& key, double* out) {
+        if (!Has(key))
+            return true;
+        const auto& v = Get(key);
+        if (!v.is<double>() || !std::isfinite(v.get<double>()))
+            return Fail("'" + key + "' must be a number");
+        *out = v.get<double>();
+        return true;
+    }
+
     const picojson::object& obj;
     std::string place;
     std::string* error;
     std::set<std::string> seen;
 };
 
-bool ObjectAt(const picojson::value& v, const std::string& place, std::string* error, const picojson::object** out) {
+bool ObjectAt(const picojson::value& v, const std::string& place, std::string* error,
+              const picojson::object** out) {
     if (!v.is<picojson::object>()) {
         *error = place + ": must be an object";
         return false;
@@ -147,6 +168,10 @@ bool ReadStory(Fields& f, Project& project, Int16* story) {
     return true;
 }
 
+double WallLength(const API_WallType& w) {
+    return std::hypot(w.endC.x - w.begC.x, w.endC.y - w.begC.y);
+}
+
 bool WallFields(Fields& f, Project& project, Element& e, bool creating) {
     API_WallType& w = e.record.wall;
     if (creating) {
@@ -155,7 +180,8 @@ bool WallFields(Fields& f, Project& project, Element& e, bool creating) {
         w.slantAlpha = w.slantBeta = kHalfPi;
     }
     std::string structure = w.modelElemStructureType == API_CompositeStructure ? "composite"
-                            : w.modelElemStructureType == API_ProfileStructure ? "profile" : "basic";
+                            : w.modelElemStructureType == API_ProfileStructure ? "profile"
+                                                                               : "basic";
     Int32 composite = w.composite;
     if (!f.Point("begin", &w.begC) || !f.Point("end", &w.endC) || !f.Number("thickness", &w.thickness) ||
         !f.Number("offset", &w.offset) || !f.Bool("flipped", &w.flipped) || !f.Number("height", &w.height) ||
@@ -174,6 +200,8 @@ bool WallFields(Fields& f, Project& project, Element& e, bool creating) {
     }
     if (creating && (!f.Has("begin") || !f.Has("end")))
         return f.Fail("a wall needs 'begin' and 'end'");
+    if (WallLength(w) <= kModelPointTolerance)
+        return f.Fail("a wall's begin and end must not be the same point");
     if (!(w.thickness > 0.0))
         return f.Fail("a wall's thickness must be above 0");
     if (!(w.height > 0.0))
@@ -195,8 +223,6 @@ bool WallFields(Fields& f, Project& project, Element& e, bool creating) {
     w.composite = static_cast<Int16>(composite);
     return true;
 }
-
-double WallLength(const API_WallType& w) { return std::hypot(w.endC.x - w.begC.x, w.endC.y - w.begC.y); }
 
 bool OpeningFields(Fields& f, Project& project, Element& e, bool creating) {
     API_OpeningType& o = e.record.window;
@@ -231,55 +257,65 @@ bool OpeningFields(Fields& f, Project& project, Element& e, bool creating) {
     return true;
 }
 
+bool ReadSlabHoles(Fields& f, Element& e) {
+    if (!f.Has("holes"))
+        return true;
+    const auto& v = f.Get("holes");
+    if (!v.is<picojson::array>())
+        return f.Fail("'holes' must be a list of point lists");
+    e.polygon.holes.clear();
+    for (const auto& h : v.get<picojson::array>()) {
+        std::vector<API_Coord> hole;
+        if (!f.PointList(h, "each hole", &hole))
+            return false;
+        e.polygon.holes.push_back(hole);
+    }
+    return true;
+}
+
+// Arcs name memo indices; whether they fit the contours is checked with the whole polygon.
+bool ReadSlabArcs(Fields& f, Element& e) {
+    if (!f.Has("arcs"))
+        return true;
+    const auto& v = f.Get("arcs");
+    if (!v.is<picojson::array>())
+        return f.Fail("'arcs' must be a list");
+    e.polygon.arcs.clear();
+    for (const auto& a : v.get<picojson::array>()) {
+        const picojson::object* arc = nullptr;
+        std::string err;
+        if (!ObjectAt(a, f.Place() + ".arcs", &err, &arc))
+            return f.Fail("each arc must be an object {from, to, angle}");
+        Fields af(*arc, f.Place() + ".arcs", &err);
+        Int32 from = 0, to = 0;
+        double angle = 0;
+        if (!af.Integer("from", &from, 1, 0x7FFFFFFF) || !af.Integer("to", &to, 1, 0x7FFFFFFF) ||
+            !af.Number("angle", &angle) || !af.Unknown())
+            return f.Fail(err.substr(err.find(": ") + 2));
+        e.polygon.arcs.push_back(API_PolyArc{from, to, angle});
+    }
+    return true;
+}
+
 bool SlabFields(Fields& f, Project& project, Element& e, bool creating) {
     API_SlabType& s = e.record.slab;
     if (creating)
         s.thickness = 0.2;
-    if (!ReadStory(f, project, &s.head.floorInd) || !f.Number("level", &s.level) || !f.Number("offset", &s.offset) ||
-        !f.Number("thickness", &s.thickness) || !f.Points("outline", &e.polygon.outline))
+    if (!ReadStory(f, project, &s.head.floorInd) || !f.Number("level", &s.level) ||
+        !f.Number("offset", &s.offset) || !f.Number("thickness", &s.thickness) ||
+        !f.Points("outline", &e.polygon.outline) || !ReadSlabHoles(f, e) || !ReadSlabArcs(f, e))
         return false;
-    if (f.Has("holes")) {
-        const auto& v = f.Get("holes");
-        if (!v.is<picojson::array>())
-            return f.Fail("'holes' must be a list of point lists");
-        e.polygon.holes.clear();
-        for (const auto& h : v.get<picojson::array>()) {
-            std::vector<API_Coord> hole;
-            if (!f.PointList(h, "each hole", &hole))
-                return false;
-            if (hole.size() < 3)
-                return f.Fail("a hole needs at least three points");
-            e.polygon.holes.push_back(hole);
-        }
-    }
     if (e.polygon.outline.size() < 3)
         return f.Fail("a slab's outline needs at least three points");
     if (!(s.thickness > 0.0))
         return f.Fail("a slab's thickness must be above 0");
+    const std::string problem = SlabPolygonProblem(e.polygon);
+    if (!problem.empty())
+        return f.Fail(problem);
     std::size_t coordCount = e.polygon.outline.size() + 1;
     for (const auto& h : e.polygon.holes)
         coordCount += h.size() + 1;
-    if (f.Has("arcs")) {
-        const auto& v = f.Get("arcs");
-        if (!v.is<picojson::array>())
-            return f.Fail("'arcs' must be a list");
-        e.polygon.arcs.clear();
-        for (const auto& a : v.get<picojson::array>()) {
-            const picojson::object* arc = nullptr;
-            std::string err;
-            if (!ObjectAt(a, f.Place() + ".arcs", &err, &arc))
-                return f.Fail("each arc must be an object {from, to, angle}");
-            Fields af(*arc, f.Place() + ".arcs", &err);
-            Int32 from = 0, to = 0;
-            double angle = 0;
-            if (!af.Integer("from", &from, 1, static_cast<Int32>(coordCount)) ||
-                !af.Integer("to", &to, 1, static_cast<Int32>(coordCount)) || !af.Number("angle", &angle) ||
-                !af.Unknown())
-                return f.Fail(err.substr(err.find(": ") + 2));
-            e.polygon.arcs.push_back(API_PolyArc{from, to, angle});
-        }
-    }
-    s.nCoords = static_cast<Int32>(coordCount);
+    s.nCoords = static_cast<Int32>(coordCount); // at most kMaxSlabPoints and a closing point per contour
     s.nSubPolys = static_cast<Int32>(1 + e.polygon.holes.size());
     s.nArcs = static_cast<Int32>(e.polygon.arcs.size());
     return true;
@@ -291,8 +327,8 @@ bool ColumnFields(Fields& f, Project& project, Element& e, bool creating) {
         c.height = 3.0;
         c.width = 0.3;
     }
-    return f.Point("at", &c.origoPos) && ReadStory(f, project, &c.head.floorInd) && f.Number("height", &c.height) &&
-           f.Number("width", &c.width);
+    return f.Point("at", &c.origoPos) && ReadStory(f, project, &c.head.floorInd) &&
+           f.Number("height", &c.height) && f.Number("width", &c.width);
 }
 
 bool ObjectFields(Fields& f, Project& project, Element& e, bool creating) {
@@ -370,8 +406,14 @@ bool ReadAnswer(const picojson::value& v, const std::string& place, Answer* answ
         if (f.Has("params")) {
             if (!f.Get("params").is<picojson::object>())
                 return f.Fail("'params' must be an object of parameter values");
-            for (const auto& [k, val] : f.Get("params").get<picojson::object>())
+            for (const auto& [k, val] : f.Get("params").get<picojson::object>()) {
+                const std::size_t values =
+                    val.is<picojson::array>() ? ArrayAnswerValues(val.get<picojson::array>()) : 1;
+                if (values > kMaxArrayAnswerValues)
+                    return f.Fail("'params." + k + "' would hold " + std::to_string(values) +
+                                  " values, more than " + std::to_string(kMaxArrayAnswerValues));
                 answer->params[k] = val;
+            }
         }
     } else if (d == "point") {
         if (!f.Bool("cancel", &answer->cancel))
@@ -515,8 +557,8 @@ bool ReadTopLevel(const picojson::object& root, Scene* scene, std::string* error
                         return false;
                     Fields skf(*sk, place + ".skins", error);
                     Skin skin;
-                    if (!skf.Integer("flag", &skin.flags, 0, 0xFFFF) || !skf.Number("thickness", &skin.thickness) ||
-                        !skf.Unknown())
+                    if (!skf.Integer("flag", &skin.flags, 0, 0xFFFF) ||
+                        !skf.Number("thickness", &skin.thickness) || !skf.Unknown())
                         return false;
                     c.skins.push_back(skin);
                 }
@@ -567,16 +609,9 @@ const char* ElementTypeText(API_ElemTypeID type) {
 
 bool ParseScene(const std::string& text, const std::string& name, Scene* scene, std::string* error) {
     picojson::value root;
-    std::string parseError;
-    try {
-        parseError = picojson::parse(root, text);
-    } catch (const std::exception&) {
-        // The JSON reader throws for a number beyond the range of a double (1e999).
-        parseError = "a number out of range";
-    }
-    if (!parseError.empty()) {
-        std::string line = parseError.substr(0, parseError.find('\n'));
-        *error = name + ": not valid JSON: " + line;
+    std::string why;
+    if (!ReadSceneJson(text, &root, &why)) {
+        *error = name + ": " + why;
         return false;
     }
     if (!root.is<picojson::object>()) {
@@ -585,7 +620,7 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* scene, 
     }
     Scene result;
     result.file = name;
-    std::string why;
+    why.clear();
     if (!ReadTopLevel(root.get<picojson::object>(), &result, &why)) {
         *error = name + ": " + why;
         return false;
@@ -595,18 +630,12 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* scene, 
 }
 
 bool LoadScene(const std::string& path, Scene* scene, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScene(text.str(), path, scene, error);
+    std::string text;
+    return ReadSceneFile(path, &text, error) && ParseScene(text, path, scene, error);
 }
 
-bool MakeElement(const picojson::object& description, Project& project, const std::string& place, Element* element,
-                 std::string* error) {
+bool MakeElement(const picojson::object& description, Project& project, const std::string& place,
+                 Element* element, std::string* error) {
     std::string why;
     Fields f(description, place, &why);
     std::string id, type;

@@ -4,8 +4,8 @@
 // "objectSettings" in the answer queue, may pick another library part and set parameter values. On OK the
 // record gets the object's element record and a new parameter handle, which the caller disposes; the
 // defaults themselves stay as they were. With no answer, or a cancelling one, it answers APIERR_CANCEL and
-// hands out nothing. 'STBX' selects a tool: the host has no toolbox of its own, so it only checks the
-// element type and writes the choice to the journal.
+// hands out nothing; parameters that no handle can hold answer APIERR_MEMFULL. 'STBX' selects a tool: the
+// host has no toolbox of its own, so it only checks the element type and writes the choice to the journal.
 
 #include "SimHost.hpp"
 
@@ -51,9 +51,18 @@ GSErrCode ObjectSettings(SimHost& host, void* p1, void*, void*, void*, void*) {
             e.fields["part"] = JsonText(part->uniqueId);
         }
     }
-    ApplyAnswerParams(params, answer->params);
+    picojson::array refused;
+    for (const auto& name : ApplyAnswerParams(params, answer->params))
+        refused.push_back(JsonText(name));
+    if (!refused.empty())
+        e.fields["refusedParams"] = picojson::value(refused);
+    API_AddParType** handle = MakeParamHandle(params);
+    if (handle == nullptr) {
+        e.fields["error"] = JsonText("the parameters do not fit in a handle");
+        return APIERR_MEMFULL;
+    }
     pars->elemDef = record;
-    pars->addPars = MakeParamHandle(params);
+    pars->addPars = handle;
     e.fields["ok"] = picojson::value(true);
     return NoError;
 }

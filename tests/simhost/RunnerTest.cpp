@@ -1,60 +1,22 @@
 // The runner as a person uses it: its menu command, its refusal of a scene it cannot play (one line naming
 // the file and the place, exit code 2, nothing run), and the JSON report of a played scene.
 
+#include "RunnerKit.hpp"
+
 #include "picojson.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the built runner with the arguments; standard error goes to `errFile`.
-RunResult Runner(const std::string& args, const std::string& errFile) {
-    const std::string command = std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host " + args + " 2>" + errFile;
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class RunnerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumra-runner-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir + "/" + name) << text;
-        return dir + "/" + name;
-    }
-    std::string dir;
-};
+using runnerkit::ReadAll;
+using runnerkit::Runner;
+using runnerkit::RunResult;
+using RunnerTest = runnerkit::RunnerFolder;
 
 TEST_F(RunnerTest, MenuPrintsTheInternationalMenu) {
     RunResult run = Runner("menu", dir + "/err");

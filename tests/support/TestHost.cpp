@@ -19,7 +19,9 @@ TestHost::TestHost(bool loadTilingLibrary) {
 
 TestHost::~TestHost() = default;
 
-API_Guid TestHost::Add(const std::string& elementJson) {
+API_Guid TestHost::Add(const std::string& elementJson) { return Add(elementJson, [](sim::Element&) {}); }
+
+API_Guid TestHost::Add(const std::string& elementJson, const std::function<void(sim::Element&)>& change) {
     picojson::value v;
     std::string err = picojson::parse(v, elementJson);
     if (!err.empty() || !v.is<picojson::object>()) {
@@ -31,6 +33,7 @@ API_Guid TestHost::Add(const std::string& elementJson) {
         ADD_FAILURE() << err;
         return APINULLGuid;
     }
+    change(e);
     API_Guid guid = e.record.header.guid;
     Project().Add(std::move(e));
     return guid;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 extern "C" GSErrCode GetExportedFuncAddrs(API_ExportedFuncs* entry);
@@ -38,6 +39,9 @@ public:
     // Adds an element from its scene description (JSON text of one element); fails the test when it is
     // refused. Answers the new element's GUID.
     API_Guid Add(const std::string& elementJson);
+    // Adds an element that no scene can describe (a wall of no length, say): made from a description the
+    // scene reader takes, then changed directly before it joins the project.
+    API_Guid Add(const std::string& elementJson, const std::function<void(sim::Element&)>& change);
     API_Guid GuidOf(const std::string& id);
     sim::Element& Get(const std::string& id);
 

@@ -48,7 +48,9 @@ TEST_F(WallDataModel, DirectionAndLengthComeFromTheReferenceLine) {
     };
     int k = 0;
     for (const Case& c : cases) {
-        const WallData w(t.Add(Wall("w" + std::to_string(k++), {0, 0}, c.end)));
+        // A wall of no length is no scene's: it is described with a length and built with the case's end.
+        const WallData w(t.Add(Wall("w" + std::to_string(k++), {0, 0}, {1, 0}),
+                               [&](sim::Element& e) { e.record.wall.endC = API_Coord{c.end.x, c.end.y}; }));
         EXPECT_NEAR(w.GetDirection(), c.direction, RoundingTolerance) << c.end.x << "," << c.end.y;
         EXPECT_DOUBLE_EQ(w.GetLength(), c.length);
         EXPECT_GE(w.GetDirection(), 0.0);

@@ -147,7 +147,9 @@ TEST_F(WallSideFaces, WallsInLineTakeNoPart) {
     for (const Case& c : cases) {
         testkit::TestHost h(false);
         const API_Guid a = h.Add(Wall("a", {0, 0}, {5, 0}));
-        const API_Guid d = h.Add(Wall("d", c.begin, c.end));
+        // A wall of no length is no scene's: it is described with a length and built with the case's end.
+        const API_Guid d = h.Add(Wall("d", c.begin, {c.begin.x + 1, c.begin.y}),
+                                 [&](sim::Element& e) { e.record.wall.endC = API_Coord{c.end.x, c.end.y}; });
         WallData data(a);
         const auto connected = data.GetConnectedWalls();
         EXPECT_NE(std::find(connected.begin(), connected.end(), d), connected.end()) << c.name;

@@ -246,7 +246,6 @@ TEST(WallSimBodyCases, WhatTheHostCannotBuildIsRefused) {
           Opening("p", "window", "x", 2, 1, 1, 1)},
          APIERR_NOTSUPPORTED},
         {"slants meeting", {Wall("x", {0, 0}, {5, 0}, "\"slant\": [1.0, 1.0]")}, APIERR_NOTSUPPORTED},
-        {"zero length", {Wall("x", {5, 0}, {5, 0})}, APIERR_NO3D},
     };
     for (const Case& c : cases) {
         testkit::TestHost h(false);
@@ -255,6 +254,11 @@ TEST(WallSimBodyCases, WhatTheHostCannotBuildIsRefused) {
         API_ElemInfo3D info{};
         EXPECT_EQ(Info3D(h.GuidOf("x"), &info), c.expected) << c.name;
     }
+    // A wall of no length is no scene's: it is described with a length and built without one.
+    testkit::TestHost h(false);
+    h.Add(Wall("x", {5, 0}, {6, 0}), [](sim::Element& e) { e.record.wall.endC = e.record.wall.begC; });
+    API_ElemInfo3D info{};
+    EXPECT_EQ(Info3D(h.GuidOf("x"), &info), APIERR_NO3D) << "zero length";
 }
 
 } // namespace

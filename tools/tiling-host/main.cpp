@@ -12,6 +12,7 @@
 
 #include "rs/RS.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -140,6 +141,79 @@ int RunMenu(const Options& o) {
     return kExitOk;
 }
 
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "tiling-host: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+// One line naming the report's values that are not finite numbers (each name once).
+void SayNotFinite(const std::vector<std::string>& notFinite) {
+    std::vector<std::string> names;
+    for (const auto& name : notFinite)
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    constexpr std::size_t kNamed = 5;
+    std::cerr << "tiling-host: the report has values that are not finite numbers, written as null:";
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+        std::cerr << (i == 0 ? " " : ", ") << names[i];
+    if (names.size() > kNamed)
+        std::cerr << " and " << names.size() - kNamed << " more";
+    std::cerr << "\n";
+}
+
+// The readable account, the JSON report and the debug output, each written whatever became of the others.
+int WriteOutputs(sim::SimHost& host, const Options& o) {
+    bool ok = true;
+    std::vector<std::string> notFinite;
+    picojson::value report = sim::BuildReport(host, &notFinite);
+    if (!notFinite.empty()) {
+        SayNotFinite(notFinite);
+        ok = false;
+    }
+    if (!o.quiet) {
+        sim::PrintReport(report, std::cout);
+        std::cout.flush();
+    }
+    if (!o.jsonReport.empty())
+        ok = WriteFile(o.jsonReport, report.serialize(true)) && ok;
+    if (!o.debugFile.empty())
+        ok = WriteFile(o.debugFile, GS::DebugOutput::Text()) && ok;
+    return ok ? kExitOk : kExitFailed;
+}
+
+// Plays the script; the add-on's failure ends the run, but what it did so far is still reported.
+int PlayScript(sim::SimHost& host, const sim::Scene& scene) {
+    std::string error;
+    sim::StderrCapture capture;
+    int exitCode = kExitOk;
+    try {
+        host.Start();
+        for (const auto& step : scene.script) {
+            if (!sim::PlayStep(host, step, &error)) {
+                exitCode = kExitRefused;
+                break;
+            }
+        }
+        host.GetJournal().SetStep(0);
+        host.Stop();
+    } catch (const std::exception& e) {
+        error = std::string("the add-on failed: ") + e.what();
+        exitCode = kExitFailed;
+    }
+    host.stderrLines = capture.Lines();
+    if (exitCode == kExitRefused)
+        std::cerr << "tiling-host: " << scene.file << ": " << error << "\n";
+    else if (exitCode == kExitFailed)
+        std::cerr << "tiling-host: " << error << "\n";
+    return exitCode;
+}
+
 int RunScene(const Options& o) {
     sim::Scene scene;
     std::string error;
@@ -153,42 +227,9 @@ int RunScene(const Options& o) {
         std::cerr << "tiling-host: " << error << "\n";
         return kExitRefused;
     }
-    int exitCode = kExitOk;
-    {
-        sim::StderrCapture capture;
-        host.Start();
-        for (const auto& step : scene.script) {
-            if (!sim::PlayStep(host, step, &error)) {
-                exitCode = kExitRefused;
-                break;
-            }
-        }
-        host.GetJournal().SetStep(0);
-        host.Stop();
-        host.stderrLines = capture.Lines();
-    }
-    if (exitCode != kExitOk)
-        std::cerr << "tiling-host: " << scene.file << ": " << error << "\n";
-    picojson::value report = sim::BuildReport(host);
-    if (!o.quiet)
-        sim::PrintReport(report, std::cout);
-    if (!o.jsonReport.empty()) {
-        std::ofstream out(o.jsonReport);
-        out << report.serialize(true);
-        if (!out) {
-            std::cerr << "tiling-host: cannot write " << o.jsonReport << "\n";
-            return kExitFailed;
-        }
-    }
-    if (!o.debugFile.empty()) {
-        std::ofstream out(o.debugFile);
-        out << GS::DebugOutput::Text();
-        if (!out) {
-            std::cerr << "tiling-host: cannot write " << o.debugFile << "\n";
-            return kExitFailed;
-        }
-    }
-    return exitCode;
+    const int played = PlayScript(host, scene);
+    const int written = WriteOutputs(host, o);
+    return played != kExitOk ? played : written;
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+// Scene texts that the JSON reader once took in a way the runner could not live with: a nesting deep
+// enough to exhaust the stack (the runner died with a signal), text after the scene's value and a key given
+// twice (both silently read as something else than the file says).
+
+#include "sim/Scene.hpp"
+#include "sim/SceneJson.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i)
+        text += close;
+    return text;
+}
+
+struct BadText {
+    const char* name;
+    std::string text;
+    const char* expected; // a part of the one-line message
+};
+
+class SceneJsonRefusal : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(SceneJsonRefusal, IsOneLineNamingTheFile) {
+    sim::Scene scene;
+    std::string error;
+    EXPECT_FALSE(sim::ParseScene(GetParam().text, "s.json", &scene, &error));
+    EXPECT_EQ(error.rfind("s.json: not valid JSON: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+const BadText kBadTexts[] = {
+    {"DeepArrays", "{\"libraries\": " + Nested(50000, "[", "", "]") + "}",
+     "nested deeper than 64 levels (line 1)"},
+    {"DeepObjects", "{\"libraries\": " + Nested(50000, "{\"a\": ", "1", "}") + "}",
+     "nested deeper than 64 levels"},
+    {"DeepMixed", Nested(25000, "{\"a\": [", "1", "]}"), "nested deeper than 64 levels"},
+    {"DeepUnclosed", Nested(50000, "[", "", ""), "nested deeper than 64 levels"},
+    {"TextAfterTheValue", "{\"libraries\": []} x", "text after the scene's value (line 1)"},
+    {"SecondValue", "{\"libraries\": []}\n\n{\"libraries\": [\"x\"]}",
+     "text after the scene's value (line 3)"},
+    {"KeyTwiceAtTheTop", "{\"libraries\": [],\n \"libraries\": [\"x\"]}",
+     "the key 'libraries' is given twice in one object (line 2)"},
+    {"KeyTwiceInAnElement",
+     R"({"elements": [{"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0], "end": [9, 0]}]})",
+     "the key 'end' is given twice in one object"},
+    {"NumberBeyondADouble", "{\"stories\": [{\"index\": 0,\n \"level\": 1e999}]}",
+     "a number out of range (line 2)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, SceneJsonRefusal, ::testing::ValuesIn(kBadTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneJson, NestingUpToTheLimitIsRead) {
+    picojson::value root;
+    std::string error;
+    EXPECT_TRUE(sim::ReadSceneJson(Nested(sim::kMaxSceneNesting, "[", "1", "]"), &root, &error)) << error;
+    EXPECT_TRUE(sim::ReadSceneJson(Nested(sim::kMaxSceneNesting / 2, "{\"a\": [", "1", "]}"), &root, &error))
+        << error;
+    EXPECT_FALSE(sim::ReadSceneJson(Nested(sim::kMaxSceneNesting + 1, "[", "1", "]"), &root, &error));
+}
+
+TEST(SceneJson, WhitespaceAfterTheValueAndEqualKeysInDifferentObjectsAreFine) {
+    picojson::value root;
+    std::string error;
+    ASSERT_TRUE(
+        sim::ReadSceneJson("{\"a\": {\"a\": 1}, \"b\": [{\"a\": 2}, {\"a\": 3}]} \n\t\r\n", &root, &error))
+        << error;
+    EXPECT_EQ(root.get("b").get(1).get("a").get<double>(), 3.0);
+    EXPECT_EQ(root.get("a").get("a").get<double>(), 1.0);
+}
+
+} // namespace
