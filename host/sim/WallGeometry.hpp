@@ -36,7 +36,8 @@ struct PlanBox {
     bool Meets(const PlanBox& other, double tolerance) const;
 };
 
-// The box around a wall's drawn footprint (its rectangle between the side lines, or its curved band).
+// The box around a wall's drawn footprint (its rectangle between the side lines, or its curved band with
+// its arcs whole) and its reference line, which may run outside the wall.
 PlanBox DrawnBounds(const API_WallType& wall);
 
 // Where the geometry finds a wall's neighbours.

@@ -145,12 +145,31 @@ TEST(WallSimGeometryCases, CleanupNeedsBothWalls) {
     }
 }
 
-TEST_F(WallSimGeometry, WallsEndingAtOnePointKeepTheirEndsWhenThreeMeet) {
+TEST_F(WallSimGeometry, ThreeWallsEndingAtOnePointShareTheJoint) {
+    // Reference lines on the faces: a's runs along its top face, b's and c's along their left faces.
     const API_Guid a = t.Add(Wall("a", {0, 0}, {5, 0}));
     const API_Guid b = t.Add(Wall("b", {5, 0}, {5, 4}));
     const API_Guid c = t.Add(Wall("c", {5, 0}, {5, -4}));
-    ExpectOutline(RelationOf(a), {{0, -0.3}, {5, -0.3}, {5, 0}, {0, 0}});
+    ExpectOutline(RelationOf(a), {{0, -0.3}, {4.7, -0.3}, {5, 0}, {0, 0}});
+    ExpectOutline(RelationOf(b), {{5.3, 0}, {5.3, 4}, {5, 4}, {5, 0}});
+    ExpectOutline(RelationOf(c), {{4.7, -0.3}, {4.7, -4}, {5, -4}, {5, 0}});
     EXPECT_EQ(RelationOf(a).lists[1], (std::vector<API_Guid>{b, c}));
+    EXPECT_EQ(RelationOf(b).lists[0], (std::vector<API_Guid>{a, c}));
+}
+
+TEST_F(WallSimGeometry, OutlinesOfWallsInJointsOfThreeOrMoreHaveFiveOrSixCorners) {
+    // A centred wall between two joints of three. At its begin end it meets two walls across: corner,
+    // joint point, corner. At its end end e5 continues it: square on that side, a corner on the other.
+    const std::string centred = "\"offset\": 0.15";
+    const API_Guid mid = t.Add(Wall("mid", {0, 0}, {5, 0}, centred));
+    t.Add(Wall("n0", {0, 0}, {0, 3}, centred));
+    t.Add(Wall("s0", {0, 0}, {0, -3}, centred));
+    const API_Guid n5 = t.Add(Wall("n5", {5, 0}, {5, 3}, centred));
+    t.Add(Wall("e5", {5, 0}, {8, 0}, centred));
+    ExpectOutline(RelationOf(mid), {{0.15, -0.15}, {5, -0.15}, {5, 0}, {4.85, 0.15}, {0.15, 0.15}, {0, 0}});
+    ExpectOutline(RelationOf(n5), {{5.15, 0.15}, {5.15, 3}, {4.85, 3}, {4.85, 0.15}, {5, 0}});
+    for (const auto& outline : {RelationOf(mid).outline, RelationOf(n5).outline})
+        EXPECT_GT(SignedArea(outline), 0.0);
 }
 
 TEST_F(WallSimGeometry, CrossingWallsAreOtherContacts) {

@@ -1,0 +1,388 @@
+// The simulated host's cleaned wall footprints where walls end at one point: every footprint a simple
+// counter-clockwise ring, the walls of a joint neither overlapping nor leaving a gap at the joint point,
+// the mitre and its limit, and the same plans for a scene moved, turned or drawn the other way round.
+
+#include "WallPlanTestSupport.hpp"
+
+using namespace plantest;
+
+namespace {
+
+constexpr double Thick = 0.3;
+constexpr double Half = Thick / 2.0;
+
+WallSpec Centred(API_Coord from, API_Coord to, double thickness = Thick) {
+    return WallSpec{from, to, thickness, thickness / 2.0};
+}
+
+// A wall leaving the origin at the angle (degrees), 5 long.
+WallSpec Leaving(double degrees, double thickness = Thick) {
+    return Centred({0, 0}, Polar({0, 0}, 5, degrees), thickness);
+}
+
+struct JointCase {
+    const char* name;
+    std::vector<WallSpec> walls;
+    API_Coord hub;
+    double cover; // half-size of the box about the hub that the walls cover whole; 0: not asked
+};
+
+std::vector<JointCase> JointCases() {
+    const API_Coord o{0, 0};
+    WallSpec eastBack = Centred({5, 0}, o);
+    eastBack.flipped = true;
+    WallSpec southFlipped = Centred(o, {0, -5});
+    southFlipped.flipped = true;
+    WallSpec outside = Leaving(0);
+    outside.offset = -0.1; // the reference line runs 0.1 outside the wall
+    WallSpec farOffset = Centred({0, 0}, {5, 0});
+    farOffset.offset = 0.5;
+    return {
+        {"cross of four", {Leaving(0), Leaving(90), Leaving(180), Leaving(270)}, o, 0.1},
+        {"cross drawn both ways, flipped",
+         {eastBack, Leaving(90), Centred({-5, 0}, o), southFlipped},
+         o,
+         0.1},
+        {"Y", {Leaving(90), Leaving(210), Leaving(330)}, o, 0.1},
+        {"fan within half a turn", {Leaving(0), Leaving(60), Leaving(120)}, o, 0.05},
+        {"T drawn as three walls", {Centred({-5, 0}, o), Centred(o, {5, 0}), Centred(o, {0, 4})}, o, 0.1},
+        {"corner with a partition continuing one wall",
+         {Centred({-5, 0}, o), Centred(o, {0, 4}), Centred(o, {3, 0}, 0.1)},
+         o,
+         0.04},
+        {"five walls", {Leaving(10), Leaving(82), Leaving(154), Leaving(226), Leaving(298)}, o, 0.1},
+        {"thick wall between two thin ones behind it",
+         {Leaving(0, 0.4), Leaving(150, 0.05), Leaving(210, 0.05)},
+         o,
+         0.0},
+        {"two walls at 10 degrees", {Leaving(0), Leaving(10)}, o, 0.0},
+        // Square cuts on the outer side of the turn leave the notch of the turn's angle there.
+        {"0.3 and 0.1 at a 3 degree turn", {Centred({-5, 0}, o), Centred(o, Polar(o, 5, 3), 0.1)}, o, 0.0},
+        {"0.3 and 0.1 at a 0.06 degree turn",
+         {Centred({-5, 0}, o), Centred(o, Polar(o, 5, 0.06), 0.1)},
+         o,
+         0.0},
+        {"collinear walls of two thicknesses", {Centred({-5, 0}, o), Centred(o, {4, 0}, 0.2)}, o, 0.05},
+        {"corner of uneven offsets", {{{-5, 0}, o, 0.3, 0.05}, {o, {0, 4}, 0.2, 0.17}}, o, 0.0},
+        {"reference lines on the faces: corner", {{{-5, 0}, o, 0.3, 0.0}, {o, {0, 4}, 0.3, 0.0}}, o, 0.0},
+        {"reference lines on the faces: cross",
+         {{o, {5, 0}, 0.3, 0.0}, {o, {0, 5}, 0.3, 0.0}, {o, {-5, 0}, 0.3, 0.0}, {o, {0, -5}, 0.3, 0.0}},
+         o,
+         0.1},
+        {"reference lines on the faces: T drawn as three walls",
+         {{{-5, 0}, o, 0.3, 0.0}, {o, {0, 4}, 0.3, 0.0}, {o, {3, 0}, 0.3, 0.0}},
+         o,
+         0.0},
+        {"Y with a reference line outside its wall", {outside, Leaving(120), Leaving(240)}, o, 0.0},
+        {"corner with a reference line outside its wall", {farOffset, Centred({5, 0}, {5, 4})}, {5, 0}, 0.0},
+        {"collinear with a reference line outside its wall", {outside, Centred({5, 0}, {9, 0})}, {5, 0}, 0.0},
+    };
+}
+
+void PrintTo(const JointCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WallPlanJoints : public ::testing::TestWithParam<JointCase> {};
+
+TEST_P(WallPlanJoints, EveryFootprintIsSimpleAndTheWallsNeitherOverlapNorLeaveAGap) {
+    const JointCase& c = GetParam();
+    const std::vector<sim::WallPlan> plans = PlansOf(c.walls);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ASSERT_EQ(plans[i].status, NoError) << "wall " << i;
+        EXPECT_TRUE(IsSimpleCcw(plans[i].ring)) << "wall " << i << ": " << Describe(plans[i]);
+        EXPECT_EQ(plans[i].edges.size(), plans[i].ring.size());
+    }
+    EXPECT_LT(OverlapArea(RingsOf(plans)), AreaTolerance);
+    if (c.cover > 0.0) {
+        EXPECT_LT(UncoveredAround(RingsOf(plans), c.hub, c.cover), AreaTolerance);
+    }
+}
+
+// A rigid motion of the plane: turned by the angle about the origin, then moved.
+struct Motion {
+    double degrees;
+    API_Coord shift;
+    API_Coord operator()(const API_Coord& p) const {
+        const double a = degrees * Pi / 180.0;
+        return {p.x * std::cos(a) - p.y * std::sin(a) + shift.x,
+                p.x * std::sin(a) + p.y * std::cos(a) + shift.y};
+    }
+};
+
+TEST_P(WallPlanJoints, TheSceneMovedAndTurnedGivesTheMovedAndTurnedPlans) {
+    const JointCase& c = GetParam();
+    const std::vector<sim::WallPlan> plans = PlansOf(c.walls);
+    for (const Motion m :
+         {Motion{37.0, {12.5, -7.25}}, Motion{-90.0, {-3.0, 101.0}}, Motion{180.0, {0.0, 0.0}}}) {
+        std::vector<WallSpec> moved = c.walls;
+        for (WallSpec& w : moved) {
+            w.begin = m(w.begin);
+            w.end = m(w.end);
+        }
+        const std::vector<sim::WallPlan> movedPlans = PlansOf(moved);
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            ASSERT_EQ(movedPlans[i].ring.size(), plans[i].ring.size())
+                << "wall " << i << " turned " << m.degrees;
+            EXPECT_EQ(movedPlans[i].edges, plans[i].edges);
+            for (std::size_t k = 0; k < plans[i].ring.size(); ++k)
+                EXPECT_LT(Dist(movedPlans[i].ring[k], m(plans[i].ring[k])), CoordTolerance)
+                    << "wall " << i << " point " << k << " turned " << m.degrees;
+        }
+    }
+}
+
+// The area in one ring or the other but not in both.
+double DifferenceArea(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b) {
+    ClipperLib::Clipper c;
+    c.AddPath(ToPath(a), ClipperLib::ptSubject, true);
+    c.AddPath(ToPath(b), ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    c.Execute(ClipperLib::ctXor, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return AreaOf(out);
+}
+
+TEST_P(WallPlanJoints, WallsDrawnTheOtherWayRoundAndFlippedKeepTheirFootprints) {
+    // Drawn from its end to its begin and flipped, a wall covers the same strip with the same offset.
+    const JointCase& c = GetParam();
+    const std::vector<sim::WallPlan> plans = PlansOf(c.walls);
+    for (std::size_t i = 0; i < c.walls.size(); ++i) {
+        std::vector<WallSpec> turned = c.walls;
+        std::swap(turned[i].begin, turned[i].end);
+        turned[i].flipped = !turned[i].flipped;
+        const std::vector<sim::WallPlan> turnedPlans = PlansOf(turned);
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            ASSERT_EQ(turnedPlans[k].status, NoError);
+            EXPECT_TRUE(IsSimpleCcw(turnedPlans[k].ring));
+            EXPECT_LT(DifferenceArea(turnedPlans[k].ring, plans[k].ring), AreaTolerance)
+                << "wall " << k << " with wall " << i << " turned round";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Joints, WallPlanJoints, ::testing::ValuesIn(JointCases()),
+                         [](const ::testing::TestParamInfo<JointCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p != '\0'; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
+// ---- what the footprints are
+
+void ExpectRing(const sim::WallPlan& plan, const std::vector<API_Coord>& ring) {
+    ASSERT_EQ(plan.status, NoError);
+    ASSERT_EQ(plan.ring.size(), ring.size()) << Describe(plan);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        EXPECT_LT(Dist(plan.ring[i], ring[i]), CoordTolerance) << "point " << i << ": " << Describe(plan);
+}
+
+TEST(WallPlan, EachFaceOfACrossStartsWhereTheNeighbouringFacesMeet) {
+    const std::vector<sim::WallPlan> plans = PlansOf({Leaving(0), Leaving(90), Leaving(180), Leaving(270)});
+    const double h = Half;
+    ExpectRing(plans[0], {{h, -h}, {5, -h}, {5, h}, {h, h}, {0, 0}});
+    ExpectRing(plans[1], {{h, h}, {h, 5}, {-h, 5}, {-h, h}, {0, 0}});
+    ExpectRing(plans[2], {{-h, h}, {-5, h}, {-5, -h}, {-h, -h}, {0, 0}});
+    ExpectRing(plans[3], {{-h, -h}, {-h, -5}, {h, -5}, {h, -h}, {0, 0}});
+    using E = sim::PlanEdge;
+    EXPECT_EQ(plans[0].edges, (std::vector<E>{E::Lo, E::End, E::Hi, E::Begin, E::Begin}));
+}
+
+TEST(WallPlan, ACornerWithAPartitionContinuingOneWall) {
+    // a and c make the corner; p continues a. a's lower face runs on into p's, square at the joint point.
+    const std::vector<sim::WallPlan> plans =
+        PlansOf({Centred({-5, 0}, {0, 0}), Centred({0, 0}, {0, 4}), Centred({0, 0}, {3, 0}, 0.1)});
+    ExpectRing(plans[0], {{-5, -Half}, {0, -Half}, {0, 0}, {-Half, Half}, {-5, Half}});
+    ExpectRing(plans[1], {{Half, 0.05}, {Half, 4}, {-Half, 4}, {-Half, Half}, {0, 0}});
+    ExpectRing(plans[2], {{0, -0.05}, {3, -0.05}, {3, 0.05}, {Half, 0.05}, {0, 0}});
+}
+
+TEST(WallPlan, TwoWallsKeepTheMitreFromCornerToCorner) {
+    struct Case {
+        const char* name;
+        WallSpec a;
+        WallSpec b;
+        std::vector<API_Coord> ringA;
+        std::vector<API_Coord> ringB;
+    };
+    const Case cases[] = {
+        {"centred",
+         Centred({0, 0}, {5, 0}),
+         Centred({5, 0}, {5, 4}),
+         {{0, -Half}, {5 + Half, -Half}, {5 - Half, Half}, {0, Half}},
+         {{5 + Half, -Half}, {5 + Half, 4}, {5 - Half, 4}, {5 - Half, Half}}},
+        {"uneven offsets",
+         {{0, 0}, {5, 0}, 0.3, 0.05},
+         {{5, 0}, {5, 4}, 0.2, 0.17},
+         {{0, -0.25}, {5.03, -0.25}, {4.83, 0.05}, {0, 0.05}},
+         {{5.03, -0.25}, {5.03, 4}, {4.83, 4}, {4.83, 0.05}}},
+        {"drawn against each other",
+         {{5, 0}, {0, 0}, 0.3, 0.15},
+         {{5, 4}, {5, 0}, 0.3, 0.15},
+         {{5 - Half, Half}, {0, Half}, {0, -Half}, {5 + Half, -Half}},
+         {{5 - Half, 4}, {5 - Half, Half}, {5 + Half, -Half}, {5 + Half, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<sim::WallPlan> plans = PlansOf({c.a, c.b});
+        ExpectRing(plans[0], c.ringA);
+        ExpectRing(plans[1], c.ringB);
+    }
+}
+
+TEST(WallPlan, TheMitreLimitCutsATipBehindTheJointSquareAndKeepsTheCornerInsideTheAngle) {
+    // Two centred walls of one thickness t: the outer tip lies (t/2)/sin(angle/2) from the joint point,
+    // more than 4·t below about 14.36 degrees.
+    for (const double degrees : {15.0, 14.0}) {
+        SCOPED_TRACE(degrees);
+        const std::vector<sim::WallPlan> plans = PlansOf({Leaving(0), Leaving(degrees)});
+        const API_Coord inner = {Half / std::tan(degrees / 2.0 * Pi / 180.0), Half};
+        EXPECT_LT(Dist(plans[0].ring[3], inner), CoordTolerance) << Describe(plans[0]);
+        EXPECT_LT(Dist(plans[1].ring[0], inner), CoordTolerance) << Describe(plans[1]);
+        if (degrees == 15.0) {
+            EXPECT_EQ(plans[0].ring.size(), 4u) << "a mitre from the tip to the inner corner";
+            const double tip = Half / std::sin(7.5 * Pi / 180.0);
+            EXPECT_LT(Dist(plans[0].ring[0], Polar({0, 0}, tip, 187.5)), CoordTolerance);
+        } else {
+            ExpectRing(plans[0], {{0, -Half}, {5, -Half}, {5, Half}, inner, {0, 0}});
+        }
+    }
+}
+
+TEST(WallPlan, AThickAndAThinWallAtAShallowTurnShowTheThickWallsStep) {
+    for (const double degrees : {3.0, 0.06}) {
+        SCOPED_TRACE(degrees);
+        const API_Coord o{0, 0};
+        const std::vector<sim::WallPlan> plans =
+            PlansOf({Centred({-5, 0}, o), Centred(o, Polar(o, 5, degrees), 0.1)});
+        // The thick wall ends square at the joint point, the thin one starts there.
+        ExpectRing(plans[0], {{-5, -Half}, {0, -Half}, {0, Half}, {-5, Half}});
+        for (const sim::PlanEdge side : {sim::PlanEdge::Lo, sim::PlanEdge::Hi}) {
+            EXPECT_NEAR(EdgeLength(plans[0], side), 5.0, CoordTolerance);
+            EXPECT_NEAR(EdgeLength(plans[1], side), 5.0, 0.01);
+        }
+    }
+}
+
+TEST(WallPlan, CollinearWallsContinueEachOtherSquare) {
+    const std::vector<sim::WallPlan> plans =
+        PlansOf({Centred({-5, 0}, {0, 0}), Centred({0, 0}, {4, 0}, 0.2)});
+    ExpectRing(plans[0], {{-5, -Half}, {0, -Half}, {0, Half}, {-5, Half}});
+    ExpectRing(plans[1], {{0, -0.1}, {4, -0.1}, {4, 0.1}, {0, 0.1}});
+}
+
+TEST(WallPlan, WallsOfAJointShareAHubInsideEachWhenAReferenceLineRunsOutsideItsWall) {
+    WallSpec outside = Leaving(0);
+    outside.offset = -0.1;
+    const std::vector<sim::WallPlan> plans = PlansOf({outside, Leaving(120), Leaving(240)});
+    // The hub is the one point that every footprint has among its corners.
+    std::vector<API_Coord> shared;
+    for (const API_Coord& p : plans[0].ring) {
+        auto in = [&](const sim::WallPlan& plan) {
+            return std::any_of(plan.ring.begin(), plan.ring.end(),
+                               [&](const API_Coord& q) { return Dist(p, q) < CoordTolerance; });
+        };
+        if (in(plans[1]) && in(plans[2]))
+            shared.push_back(p);
+    }
+    ASSERT_EQ(shared.size(), 1u) << Describe(plans[0]);
+    EXPECT_LT(shared[0].y, -0.1) << "inside the wall whose reference line runs outside it";
+    EXPECT_GT(shared[0].y, -0.4);
+    EXPECT_LT(UncoveredAround(RingsOf(plans), shared[0], 0.01), AreaTolerance);
+}
+
+TEST(WallPlan, OnlyWallsOfOneStoryWithCleanUpOnJoin) {
+    const std::vector<WallSpec> cross = {Leaving(0), Leaving(90), Leaving(180), Leaving(270)};
+    const std::vector<sim::WallPlan> three = PlansOf({Leaving(0), Leaving(180), Leaving(270)});
+
+    std::vector<WallSpec> off = cross;
+    off[1].cleanup = false;
+    std::vector<sim::WallPlan> plans = PlansOf(off);
+    ExpectRing(plans[1], {{Half, 0}, {Half, 5}, {-Half, 5}, {-Half, 0}});
+    EXPECT_EQ(plans[0], three[0]);
+    EXPECT_EQ(plans[2], three[1]);
+    EXPECT_EQ(plans[3], three[2]);
+
+    std::vector<sim::WallInput> walls = MakeWalls(cross);
+    walls[1].wall.head.floorInd = 1;
+    const sim::WallListLookup lookup(walls);
+    ExpectRing(sim::CleanedPlan(lookup, walls[1]), {{Half, 0}, {Half, 5}, {-Half, 5}, {-Half, 0}});
+    EXPECT_EQ(sim::CleanedPlan(lookup, walls[0]), three[0]);
+}
+
+TEST(WallPlan, AFootprintThatCannotBeBuiltIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<WallSpec> walls;
+        std::size_t refused;
+    };
+    const Case cases[] = {
+        // The inner corner of two walls at 10 degrees lies 1.7 along the short one, past its other end.
+        {"a cut corner past the other end", {Leaving(0), Centred({0, 0}, Polar({0, 0}, 0.5, 10))}, 1},
+        {"a wall shorter than the faces it butts between",
+         {Centred({0, 0}, {5, 0}), Centred({2, -0.1}, {2, 0.1})},
+         1},
+        {"no thickness", {{{0, 0}, {5, 0}, 0.0, 0.0}}, 0},
+        {"no length", {{{1, 1}, {1, 1}, 0.3, 0.15}}, 0},
+        {"a curved wall thicker than its radius", {{{0, 0}, {2, 0}, 3.0, 1.5, false, 2.0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sim::WallListLookup lookup(MakeWalls(c.walls));
+        const sim::WallInput& w = lookup.Walls()[c.refused];
+        const sim::WallPlan plan = sim::CleanedPlan(lookup, w);
+        EXPECT_EQ(plan.status, APIERR_NOTSUPPORTED) << Describe(plan);
+        EXPECT_TRUE(plan.ring.empty());
+        sim::Outline outline;
+        EXPECT_EQ(sim::WallOutline(lookup, w, &outline), APIERR_NOTSUPPORTED);
+    }
+}
+
+// ---- many joints
+
+// A small generator of its own, so that the joints are the same on every platform.
+class Joints {
+public:
+    double Next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+
+private:
+    std::uint64_t state = 42;
+};
+
+TEST(WallPlan, ManyJointsOfWallsWithTheirReferenceLinesInsideGiveSimpleFootprintsThatDoNotOverlap) {
+    Joints random;
+    int joints = 0;
+    while (joints < 300) {
+        const int count = 2 + static_cast<int>(random.Next() * 4);
+        std::vector<double> angles;
+        for (int i = 0; i < count; ++i)
+            angles.push_back(random.Next() * 360.0);
+        std::sort(angles.begin(), angles.end());
+        bool apart = true; // walls closer than 20 degrees would overlap along their length
+        for (int i = 0; i < count; ++i)
+            apart = apart && (i + 1 < count ? angles[i + 1] : angles[0] + 360.0) - angles[i] >= 20.0;
+        if (!apart)
+            continue;
+        ++joints;
+        std::vector<WallSpec> walls;
+        for (int i = 0; i < count; ++i) {
+            const double t = 0.1 + 0.3 * random.Next();
+            WallSpec w{{0, 0}, Polar({0, 0}, 5, angles[i]), t, t * random.Next(), random.Next() < 0.3};
+            if (random.Next() < 0.5)
+                std::swap(w.begin, w.end);
+            walls.push_back(w);
+        }
+        const std::vector<sim::WallPlan> plans = PlansOf(walls);
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            ASSERT_EQ(plans[i].status, NoError) << "joint " << joints << " wall " << i;
+            EXPECT_TRUE(IsSimpleCcw(plans[i].ring)) << "joint " << joints << ": " << Describe(plans[i]);
+        }
+        EXPECT_LT(OverlapArea(RingsOf(plans)), AreaTolerance) << "joint " << joints;
+    }
+}
+
+} // namespace
