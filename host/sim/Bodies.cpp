@@ -1,212 +1,30 @@
 #include "Bodies.hpp"
 #include "MorphBody.hpp"
 
+#include "WallBody.hpp"
 #include "WallGeometry.hpp"
 
 #include "api/APIErrors.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace sim {
 
 namespace {
 
-// Openings closer than this to a face's edge, or to each other, are taken to touch it.
-constexpr double kCutTolerance = 1e-6;
-// The top of a slanted wall must keep at least this width.
-constexpr double kMinimumWidth = 1e-6;
+// Arcs of a full turn or more have no shape to follow.
+constexpr double kFullTurn = 2.0 * 3.14159265358979323846;
+// Points of a slab's or column's outline closer than this are one point.
+constexpr double kSamePoint = 1e-6;
+// However an arc is followed, it never takes more segments than this (below a full turn).
+constexpr int kMostArcSegments = 64;
 
 API_Coord3D Up(double sign) {
     return {0.0, 0.0, sign};
 }
 API_Coord3D Flat(const API_Coord& v, double sign) {
     return {v.x * sign, v.y * sign, 0.0};
-}
-
-// Where the footprint's two ends cross the side lines, as t along the reference line.
-struct Footprint {
-    double begLo = 0.0;
-    double begHi = 0.0;
-    double endLo = 0.0;
-    double endHi = 0.0;
-};
-
-// An opening's cut through the wall: along the reference line from a to b, from zl up to zh.
-struct Cut {
-    double a;
-    double b;
-    double zl;
-    double zh;
-    bool bottom; // reaches down to the wall's base
-    bool top;    // reaches up to the wall's top
-    bool Through() const { return bottom && top; }
-};
-
-// ---- straight walls
-
-class StraightWall {
-public:
-    StraightWall(const WallFrame& frame, const Footprint& footprint, double z0, double z1, double cotLo,
-                 double cotHi)
-        : f(frame), fp(footprint), z0(z0), z1(z1), cotLo(cotLo), cotHi(cotHi) {}
-
-    GSErrCode Build(std::vector<Cut> cuts, Mesh3D* out);
-
-private:
-    // A side's line at height z: a slanted side moves inward as it rises.
-    double S(bool hi, double z) const { return hi ? f.hi - (z - z0) * cotHi : f.lo + (z - z0) * cotLo; }
-    double BegT(bool hi) const { return hi ? fp.begHi : fp.begLo; }
-    double EndT(bool hi) const { return hi ? fp.endHi : fp.endLo; }
-    Int32 V(double t, bool hi, double z);
-    GSErrCode CheckCuts();
-    void SideFace(bool hi);
-    void SidePolygon(bool hi, double left, double right, const std::vector<const Cut*>& inside);
-    void EndFace(bool atEnd);
-    void Cap(bool top);
-    void Quad(double tLeftLo, double tLeftHi, double tRightLo, double tRightHi, double z, double sign);
-    void Reveals(const Cut& c);
-
-    WallFrame f;
-    Footprint fp;
-    double z0;
-    double z1;
-    double cotLo;
-    double cotHi;
-    std::vector<Cut> cuts;
-    Mesh3D* mesh = nullptr;
-    std::map<std::tuple<double, bool, double>, Int32> vertexAt;
-};
-
-Int32 StraightWall::V(double t, bool hi, double z) {
-    const auto key = std::make_tuple(t, hi, z);
-    auto it = vertexAt.find(key);
-    if (it != vertexAt.end())
-        return it->second;
-    const API_Coord p = f.At(t, S(hi, z));
-    const Int32 index = mesh->AddVertex({p.x, p.y, z});
-    vertexAt.emplace(key, index);
-    return index;
-}
-
-GSErrCode StraightWall::CheckCuts() {
-    const double first = std::max(fp.begLo, fp.begHi);
-    const double last = std::min(fp.endLo, fp.endHi);
-    std::sort(cuts.begin(), cuts.end(), [](const Cut& x, const Cut& y) { return x.a < y.a; });
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-        Cut& c = cuts[i];
-        if (!(c.a < c.b) || !(c.zl < c.zh) || c.a <= first + kCutTolerance || c.b >= last - kCutTolerance ||
-            c.zl < z0 - kCutTolerance || c.zh > z1 + kCutTolerance)
-            return APIERR_NOTSUPPORTED; // an opening that breaks through the wall's end
-        if (i > 0 && c.a <= cuts[i - 1].b + kCutTolerance)
-            return APIERR_NOTSUPPORTED; // openings side by side or above one another
-        c.bottom = c.zl <= z0 + kCutTolerance;
-        c.top = c.zh >= z1 - kCutTolerance;
-        if (c.bottom)
-            c.zl = z0;
-        if (c.top)
-            c.zh = z1;
-    }
-    return NoError;
-}
-
-GSErrCode StraightWall::Build(std::vector<Cut> wallCuts, Mesh3D* out) {
-    if (S(true, z1) - S(false, z1) < kMinimumWidth)
-        return APIERR_NOTSUPPORTED; // its slants meet below the top
-    cuts = std::move(wallCuts);
-    if (GSErrCode err = CheckCuts(); err != NoError)
-        return err;
-    mesh = out;
-    SideFace(false);
-    SideFace(true);
-    EndFace(false);
-    EndFace(true);
-    Cap(false);
-    Cap(true);
-    for (const Cut& c : cuts)
-        Reveals(c);
-    return NoError;
-}
-
-// Openings from the base to the top split a side into separate polygons.
-void StraightWall::SideFace(bool hi) {
-    std::vector<const Cut*> inside;
-    double left = BegT(hi);
-    for (const Cut& c : cuts) {
-        if (c.Through()) {
-            SidePolygon(hi, left, c.a, inside);
-            inside.clear();
-            left = c.b;
-        } else {
-            inside.push_back(&c);
-        }
-    }
-    SidePolygon(hi, left, EndT(hi), inside);
-}
-
-// The outer contour runs along the base (around the openings that reach it), up the right end, back
-// along the top (around the openings that reach it) and down the left end; the other openings are holes.
-void StraightWall::SidePolygon(bool hi, double left, double right, const std::vector<const Cut*>& inside) {
-    std::vector<std::vector<Int32>> rings(1);
-    std::vector<Int32>& outer = rings.front();
-    outer.push_back(V(left, hi, z0));
-    for (const Cut* c : inside)
-        if (c->bottom)
-            outer.insert(outer.end(),
-                         {V(c->a, hi, z0), V(c->a, hi, c->zh), V(c->b, hi, c->zh), V(c->b, hi, z0)});
-    outer.push_back(V(right, hi, z0));
-    outer.push_back(V(right, hi, z1));
-    for (auto it = inside.rbegin(); it != inside.rend(); ++it)
-        if ((*it)->top)
-            outer.insert(outer.end(), {V((*it)->b, hi, z1), V((*it)->b, hi, (*it)->zl),
-                                       V((*it)->a, hi, (*it)->zl), V((*it)->a, hi, z1)});
-    outer.push_back(V(left, hi, z1));
-    for (const Cut* c : inside)
-        if (!c->bottom && !c->top)
-            rings.push_back({V(c->a, hi, c->zl), V(c->b, hi, c->zl), V(c->b, hi, c->zh), V(c->a, hi, c->zh)});
-    mesh->AddPolygon(std::move(rings), Flat(f.n, hi ? 1.0 : -1.0));
-}
-
-void StraightWall::EndFace(bool atEnd) {
-    const double tLo = atEnd ? fp.endLo : fp.begLo;
-    const double tHi = atEnd ? fp.endHi : fp.begHi;
-    mesh->AddPolygon({{V(tLo, false, z0), V(tHi, true, z0), V(tHi, true, z1), V(tLo, false, z1)}},
-                     Flat(f.u, atEnd ? 1.0 : -1.0));
-}
-
-void StraightWall::Quad(double tLeftLo, double tLeftHi, double tRightLo, double tRightHi, double z,
-                        double sign) {
-    mesh->AddPolygon(
-        {{V(tLeftLo, false, z), V(tRightLo, false, z), V(tRightHi, true, z), V(tLeftHi, true, z)}}, Up(sign));
-}
-
-// Openings that reach the base (or the top) split it into pieces.
-void StraightWall::Cap(bool top) {
-    const double z = top ? z1 : z0;
-    const double sign = top ? 1.0 : -1.0;
-    double leftLo = fp.begLo;
-    double leftHi = fp.begHi;
-    for (const Cut& c : cuts) {
-        if (top ? c.top : c.bottom) {
-            Quad(leftLo, leftHi, c.a, c.a, z, sign);
-            leftLo = leftHi = c.b;
-        }
-    }
-    Quad(leftLo, leftHi, fp.endLo, fp.endHi, z, sign);
-}
-
-// The faces inside an opening face into it, away from the wall's material.
-void StraightWall::Reveals(const Cut& c) {
-    mesh->AddPolygon({{V(c.a, false, c.zl), V(c.a, true, c.zl), V(c.a, true, c.zh), V(c.a, false, c.zh)}},
-                     Flat(f.u, 1.0));
-    mesh->AddPolygon({{V(c.b, false, c.zl), V(c.b, true, c.zl), V(c.b, true, c.zh), V(c.b, false, c.zh)}},
-                     Flat(f.u, -1.0));
-    if (!c.bottom)
-        Quad(c.a, c.a, c.b, c.b, c.zl, 1.0);
-    if (!c.top)
-        Quad(c.a, c.a, c.b, c.b, c.zh, -1.0);
 }
 
 // ---- prisms over plan polygons
@@ -224,10 +42,10 @@ double SignedArea(const std::vector<API_Coord>& ring) {
 std::vector<API_Coord> WithoutRepeats(const std::vector<API_Coord>& ring) {
     std::vector<API_Coord> out;
     for (const API_Coord& p : ring)
-        if (out.empty() || std::hypot(p.x - out.back().x, p.y - out.back().y) > kCutTolerance)
+        if (out.empty() || std::hypot(p.x - out.back().x, p.y - out.back().y) > kSamePoint)
             out.push_back(p);
     while (out.size() > 1 &&
-           std::hypot(out.front().x - out.back().x, out.front().y - out.back().y) <= kCutTolerance)
+           std::hypot(out.front().x - out.back().x, out.front().y - out.back().y) <= kSamePoint)
         out.pop_back();
     return out;
 }
@@ -240,7 +58,7 @@ GSErrCode BuildPrism(std::vector<std::vector<API_Coord>> rings, double zBottom, 
         if ((SignedArea(rings[k]) < 0.0) == (k == 0))
             std::reverse(rings[k].begin(), rings[k].end());
     }
-    if (rings.front().size() < 3 || std::fabs(SignedArea(rings.front())) < kCutTolerance)
+    if (rings.front().size() < 3 || std::fabs(SignedArea(rings.front())) < kSamePoint)
         return APIERR_NO3D;
     rings.erase(std::remove_if(rings.begin() + 1, rings.end(),
                                [](const std::vector<API_Coord>& r) { return r.size() < 3; }),
@@ -267,67 +85,26 @@ GSErrCode BuildPrism(std::vector<std::vector<API_Coord>> rings, double zBottom, 
 
 // ---- walls
 
-double Cot(double angle) {
-    return std::cos(angle) / std::sin(angle);
-}
-
-std::vector<Cut> OpeningCuts(const std::vector<const Element*>& openings, double z0) {
-    std::vector<Cut> cuts;
-    for (const Element* e : openings) {
-        const API_OpeningType& o = e->record.window;
-        const double zl = z0 + o.lower;
-        cuts.push_back(Cut{o.objLoc, o.objLoc + o.width, zl, zl + o.height, false, false});
-    }
-    return cuts;
-}
-
-GSErrCode CurvedWallBody(const API_WallType& w, double z0, double z1, Mesh3D* mesh) {
-    const WallFrame f = MakeFrame(w);
-    std::vector<API_Coord> ring = CurvedSideLine(w, f.lo);
-    const std::vector<API_Coord> hi = CurvedSideLine(w, f.hi);
-    ring.insert(ring.end(), hi.rbegin(), hi.rend());
-    return BuildPrism({ring}, z0, z1, mesh);
-}
-
 GSErrCode WallBodies(const Project& project, const WallLookup& walls, const Element& element,
                      const std::vector<const Element*>& openings, std::vector<Mesh3D>* bodies) {
     const API_WallType& w = element.record.wall;
     const WallInput* input = walls.Find(element.record.header.guid);
-    const WallFrame f = MakeFrame(w);
-    if (input == nullptr || !(w.thickness > 0.0) || !(w.height > 0.0) || !(f.length > 0.0))
+    if (input == nullptr || !(w.thickness > 0.0) || !(w.height > 0.0) || !(MakeFrame(w).length > 0.0))
         return APIERR_NO3D;
-    const double z0 = project.StoryLevel(w.head.floorInd) + w.bottomOffset;
-    const double z1 = z0 + w.height;
-    const std::vector<Cut> cuts = OpeningCuts(openings, z0);
-    Mesh3D mesh;
-    GSErrCode err = NoError;
-    if (IsCurved(w)) {
-        if (IsSlanted(w) || !cuts.empty())
-            return APIERR_NOTSUPPORTED;
-        err = CurvedWallBody(w, z0, z1, &mesh);
-    } else {
-        if (!(w.slantAlpha > 0.0 && w.slantAlpha < M_PI && w.slantBeta > 0.0 && w.slantBeta < M_PI))
-            return APIERR_NOTSUPPORTED;
-        // Side 1 leans by its angle alpha, side 0 by beta.
-        const double cotLo = Cot(f.sideOneIsHi ? w.slantBeta : w.slantAlpha);
-        const double cotHi = Cot(f.sideOneIsHi ? w.slantAlpha : w.slantBeta);
-        const WallPlan plan = CleanedPlan(walls, *input);
-        if (plan.status != NoError)
-            return plan.status;
-        if (plan.ring.size() != 4)
-            return APIERR_NOTSUPPORTED;
-        // Ends that stay where they were drawn keep their exact t.
-        auto t = [&](const API_Coord& p) {
-            const double v = f.T(p);
-            return std::fabs(v) < 1e-9 ? 0.0 : std::fabs(v - f.length) < 1e-9 ? f.length : v;
-        };
-        const Footprint fp{t(plan.ring[0]), t(plan.ring[3]), t(plan.ring[1]), t(plan.ring[2])};
-        StraightWall builder(f, fp, z0, z1, IsSlanted(w) ? cotLo : 0.0, IsSlanted(w) ? cotHi : 0.0);
-        err = builder.Build(cuts, &mesh);
+    // A curved wall of a full turn or more, or of an angle that is no number, has no footprint to follow.
+    if (!std::isfinite(w.angle) || !(std::fabs(w.angle) < kFullTurn))
+        return APIERR_NOTSUPPORTED;
+    std::vector<OpeningCut> cuts;
+    for (const Element* e : openings) {
+        const API_OpeningType& o = e->record.window;
+        cuts.push_back(OpeningCut{o.objLoc, o.width, o.lower, o.height});
     }
-    if (err == NoError)
-        bodies->push_back(std::move(mesh));
-    return err;
+    const double base = project.StoryLevel(w.head.floorInd) + w.bottomOffset;
+    Mesh3D mesh;
+    if (GSErrCode err = BuildWallBody(w, CleanedPlan(walls, *input), base, cuts, &mesh); err != NoError)
+        return err;
+    bodies->push_back(std::move(mesh));
+    return NoError;
 }
 
 // ---- slabs and columns
@@ -345,10 +122,12 @@ GSErrCode SegmentedRing(const std::vector<API_Coord>& points, Int32 first,
                 continue;
             if (arc.endIndex != first + i + 1)
                 return APIERR_NOTSUPPORTED; // an arc that skips points
+            if (!std::isfinite(arc.arcAngle) || !(std::fabs(arc.arcAngle) < kFullTurn))
+                return APIERR_NOTSUPPORTED; // a full turn or more has no shape
             API_Coord centre{};
             double radius = 0.0;
             ArcCentre(p, q, arc.arcAngle, &centre, &radius);
-            const int segments = ArcSegments(arc.arcAngle);
+            const int segments = std::min(ArcSegments(arc.arcAngle), kMostArcSegments);
             const double start = std::atan2(p.y - centre.y, p.x - centre.x);
             for (int k = 1; k < segments; ++k) {
                 const double phi = start + arc.arcAngle * k / segments;

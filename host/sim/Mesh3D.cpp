@@ -44,8 +44,8 @@ API_Coord3D Mesh3D::RingNormal(const std::vector<Int32>& ring) const {
     return n;
 }
 
-Int32 Mesh3D::EdgeRef(Int32 from, Int32 to, Int32 polygon) {
-    const auto key = std::make_pair(std::min(from, to), std::max(from, to));
+Int32 Mesh3D::EdgeRef(Int32 from, Int32 to, Int32 tag, Int32 polygon) {
+    const auto key = std::make_tuple(std::min(from, to), std::max(from, to), tag);
     auto it = edgeIndex.find(key);
     if (it == edgeIndex.end()) {
         edges.push_back(Edge{from, to, polygon, 0});
@@ -69,7 +69,19 @@ Int32 Mesh3D::NormalRef(const API_Coord3D& normal) {
     return NormalCount();
 }
 
-void Mesh3D::AddPolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D& outward) {
+void Mesh3D::AddPolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D& outward,
+                        const EdgeTags& tags) {
+    Add(std::move(rings), outward, tags, false);
+}
+
+void Mesh3D::AddPlanePolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D& normal,
+                             const EdgeTags& tags) {
+    // No -0 components: a normal and its opposite stay one normal vector.
+    Add(std::move(rings), {normal.x + 0.0, normal.y + 0.0, normal.z + 0.0}, tags, true);
+}
+
+void Mesh3D::Add(std::vector<std::vector<Int32>> rings, const API_Coord3D& outward, const EdgeTags& tags,
+                 bool outwardIsNormal) {
     if (rings.empty())
         return;
     const API_Coord3D area = RingNormal(rings.front());
@@ -81,6 +93,8 @@ void Mesh3D::AddPolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D
         std::reverse(rings.front().begin(), rings.front().end());
         normal = Negated(normal);
     }
+    if (outwardIsNormal)
+        normal = outward;
     for (std::size_t k = 1; k < rings.size(); ++k)
         if (Dot(RingNormal(rings[k]), normal) > 0.0)
             std::reverse(rings[k].begin(), rings[k].end());
@@ -95,8 +109,12 @@ void Mesh3D::AddPolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D
         if (!first)
             edgeRefs.push_back(0); // the next contour is a hole
         first = false;
-        for (std::size_t i = 0; i < ring.size(); ++i)
-            edgeRefs.push_back(EdgeRef(ring[i], ring[(i + 1) % ring.size()], polygon));
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const Int32 from = ring[i];
+            const Int32 to = ring[(i + 1) % ring.size()];
+            auto tag = tags.find(std::make_pair(std::min(from, to), std::max(from, to)));
+            edgeRefs.push_back(EdgeRef(from, to, tag == tags.end() ? 0 : tag->second, polygon));
+        }
     }
     p.lastRef = EdgeRefCount();
     polygons.push_back(p);

@@ -10,6 +10,7 @@
 #include "api/APITypes.hpp"
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,21 @@ class Mesh3D {
 public:
     // Answers the new vertex's index.
     Int32 AddVertex(const API_Coord3D& position);
+    // Where a body touches itself along an edge (two solid wedges meeting at it), four polygons run along
+    // one pair of vertices; each pair of them that bounds one wedge shares an edge of its own. A tag per
+    // vertex pair (smaller index first) tells those edges apart; untagged pairs have tag 0.
+    using EdgeTags = std::map<std::pair<Int32, Int32>, Int32>;
+
     // A polygon: the first ring is its outer contour, the others its holes, each a list of vertex indices
     // listed once. The rings are turned so that, seen from where `outward` points, the outer contour
     // runs counter-clockwise and the holes clockwise; the polygon's normal is its plane's unit normal on
     // that side. A ring without area is left out, and so is a polygon whose outer ring has none.
-    void AddPolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D& outward);
+    void AddPolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D& outward,
+                    const EdgeTags& tags = EdgeTags());
+    // As AddPolygon, for a polygon whose plane's outward unit normal is known exactly: it becomes the
+    // polygon's normal as given, free of the rounding that computing it from the vertices brings.
+    void AddPlanePolygon(std::vector<std::vector<Int32>> rings, const API_Coord3D& normal,
+                         const EdgeTags& tags = EdgeTags());
 
     Int32 VertexCount() const { return static_cast<Int32>(vertices.size()); }
     Int32 EdgeCount() const { return static_cast<Int32>(edges.size()); }
@@ -51,7 +62,9 @@ private:
         Int32 lastRef;
     };
 
-    Int32 EdgeRef(Int32 from, Int32 to, Int32 polygon);
+    void Add(std::vector<std::vector<Int32>> rings, const API_Coord3D& outward, const EdgeTags& tags,
+             bool outwardIsNormal);
+    Int32 EdgeRef(Int32 from, Int32 to, Int32 tag, Int32 polygon);
     Int32 NormalRef(const API_Coord3D& normal);
     API_Coord3D RingNormal(const std::vector<Int32>& ring) const;
 
@@ -60,7 +73,7 @@ private:
     std::vector<API_Coord3D> normals;
     std::vector<Int32> edgeRefs;
     std::vector<Polygon> polygons;
-    std::map<std::pair<Int32, Int32>, Int32> edgeIndex; // (smaller vertex, larger vertex) → edge
+    std::map<std::tuple<Int32, Int32, Int32>, Int32> edgeIndex; // (smaller vertex, larger vertex, tag) → edge
 };
 
 } // namespace sim

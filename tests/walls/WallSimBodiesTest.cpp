@@ -1,95 +1,18 @@
 // The simulated host's 3D model: bodies handed out as a 3D engine does, closed, with shared edges, signed
 // normals and hole contours; and the answers for bodies that are gone or cannot be built.
 
+#include "BodyChecks.hpp"
 #include "WallTestSupport.hpp"
 
 #include <map>
+#include <set>
 
 using namespace walltest;
 
 namespace {
 
-// A unit normal and Newell's direction of a polygon agree to this.
-constexpr double NormalTolerance = 1e-9;
-
-API_Coord3D Vertex(const HostBody& b, Int32 index) {
-    const API_VertType& v = b.vertices[static_cast<std::size_t>(index - 1)];
-    return {v.x, v.y, v.z};
-}
-
-// The start vertex of a signed edge reference in the polygon's direction.
-Int32 StartOf(const HostBody& b, Int32 ref) {
-    const API_EdgeType& e = b.edges[static_cast<std::size_t>(std::abs(ref) - 1)];
-    return ref > 0 ? e.vert1 : e.vert2;
-}
-
-std::vector<std::vector<Int32>> Contours(const HostBody& b, const API_PgonType& p) {
-    std::vector<std::vector<Int32>> contours(1);
-    for (Int32 k = p.fpedg; k <= p.lpedg; ++k) {
-        const Int32 r = b.refs[static_cast<std::size_t>(k - 1)];
-        if (r == 0)
-            contours.emplace_back();
-        else
-            contours.back().push_back(r);
-    }
-    return contours;
-}
-
-API_Coord3D Newell(const HostBody& b, const std::vector<Int32>& contour) {
-    API_Coord3D n{0, 0, 0};
-    for (std::size_t i = 0; i < contour.size(); ++i) {
-        const API_Coord3D p = Vertex(b, StartOf(b, contour[i]));
-        const API_Coord3D q = Vertex(b, StartOf(b, contour[(i + 1) % contour.size()]));
-        n.x += (p.y - q.y) * (p.z + q.z);
-        n.y += (p.z - q.z) * (p.x + q.x);
-        n.z += (p.x - q.x) * (p.y + q.y);
-    }
-    return n;
-}
-
-// A closed solid as a 3D engine hands it out: every edge between two polygons, named forwards by one and
-// backwards by the other; contours that run on (each edge starts where the one before ends); a normal
-// for every polygon that faces the way its outer contour turns, and holes that turn the other way.
-void ExpectClosedSolid(const HostBody& b, const std::string& name) {
-    const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(b.body.tranmat[i], identity[i]) << name;
-    std::map<Int32, std::pair<int, int>> uses; // edge → (forwards, backwards)
-    for (Int32 j = 0; j < static_cast<Int32>(b.polygons.size()); ++j) {
-        const API_PgonType& p = b.polygons[static_cast<std::size_t>(j)];
-        ASSERT_TRUE(p.iVect != 0 && std::abs(p.iVect) <= b.body.nVect) << name;
-        ASSERT_TRUE(p.fpedg >= 1 && p.lpedg <= b.body.nPedg && p.fpedg <= p.lpedg) << name;
-        const API_VectType& v = b.normals[static_cast<std::size_t>(std::abs(p.iVect) - 1)];
-        const double sign = p.iVect > 0 ? 1.0 : -1.0;
-        const auto contours = Contours(b, p);
-        for (std::size_t c = 0; c < contours.size(); ++c) {
-            const auto& contour = contours[c];
-            ASSERT_GE(contour.size(), 3u) << name;
-            for (std::size_t i = 0; i < contour.size(); ++i) {
-                const Int32 r = contour[i];
-                ASSERT_LE(std::abs(r), b.body.nEdge) << name;
-                const API_EdgeType& e = b.edges[static_cast<std::size_t>(std::abs(r) - 1)];
-                EXPECT_EQ(r > 0 ? e.vert2 : e.vert1, StartOf(b, contour[(i + 1) % contour.size()])) << name;
-                EXPECT_TRUE(e.pgon1 == j + 1 || e.pgon2 == j + 1) << name;
-                (r > 0 ? uses[std::abs(r)].first : uses[std::abs(r)].second) += 1;
-            }
-            const API_Coord3D n = Newell(b, contour);
-            const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-            const double along = sign * (n.x * v.x + n.y * v.y + n.z * v.z) / length;
-            EXPECT_NEAR(along, c == 0 ? 1.0 : -1.0, NormalTolerance) << name << " polygon " << j + 1;
-        }
-    }
-    ASSERT_EQ(static_cast<Int32>(uses.size()), b.body.nEdge) << name << ": every edge is used";
-    for (const auto& [edge, count] : uses)
-        EXPECT_TRUE(count.first == 1 && count.second == 1) << name << " edge " << edge;
-}
-
-int HoleCount(const HostBody& b) {
-    int holes = 0;
-    for (const API_PgonType& p : b.polygons)
-        holes += static_cast<int>(Contours(b, p).size()) - 1;
-    return holes;
-}
+using bodycheck::ExpectClosedSolid;
+using bodycheck::HoleCount;
 
 class WallSimBodies : public ::testing::Test {
 protected:
@@ -135,6 +58,58 @@ TEST(WallSimBodyCases, BodiesAreClosedSolidsWithSharedEdges) {
          0,
          3},
         {"curved", {Wall("w", {0, 0}, {4, 0}, "\"arc\": 1.2")}, 2 + 2 * 7 + 2, 0, 0, 3},
+        // Nine segments a side, the three under the window cut in two; two reveals, sill and head.
+        {"curved with window",
+         {Wall("w", {0, 0}, {4, 0}, "\"arc\": 1.2"), Opening("o", "window", "w", 1, 1, 1, 1)},
+         2 * (6 + 3 * 2) + 2 + 2 + 2 + 2,
+         0,
+         0,
+         3},
+        {"transom on a door",
+         {Wall("w", {0, 0}, {5, 0}), Opening("d", "door", "w", 1, 0.9, 2.1, 0),
+          Opening("t", "window", "w", 1, 0.9, 0.4, 2.1)},
+         10,
+         0,
+         0,
+         3},
+        {"touching windows",
+         {Wall("w", {0, 0}, {5, 0}), Opening("a", "window", "w", 1, 1, 1, 1),
+          Opening("b", "window", "w", 2, 1, 1, 1)},
+         10,
+         2,
+         0,
+         3},
+        {"overlapping windows",
+         {Wall("w", {0, 0}, {5, 0}), Opening("a", "window", "w", 1, 1.5, 1, 1),
+          Opening("b", "window", "w", 2, 1, 1, 1.5)},
+         14,
+         2,
+         0,
+         3},
+        {"window at the begin end",
+         {Wall("w", {0, 0}, {5, 0}), Opening("o", "window", "w", 0, 1, 1, 1)},
+         10,
+         0,
+         0,
+         3},
+        {"window at the end end",
+         {Wall("w", {0, 0}, {5, 0}), Opening("o", "window", "w", 4, 1, 1, 1)},
+         10,
+         0,
+         0,
+         3},
+        {"window reaching the top",
+         {Wall("w", {0, 0}, {5, 0}), Opening("o", "window", "w", 1, 1, 1, 2)},
+         10,
+         0,
+         0,
+         3},
+        {"window in a mitred corner",
+         {Wall("w", {0, 0}, {5, 0}), Wall("c", {5, 0}, {5, 4}), Opening("o", "window", "w", 4.5, 0.5, 1, 1)},
+         10,
+         1,
+         0,
+         3},
         {"story and base", {Wall("w", {0, 0}, {5, 0}, "\"story\": 1, \"baseOffset\": 0.5")}, 6, 0, 3.5, 6.5},
         {"slab",
          {R"({"id": "s", "type": "slab", "thickness": 0.2, "outline": [[0, 0], [4, 0], [4, 3], [0, 3]],
@@ -180,16 +155,37 @@ TEST(WallSimBodyCases, BodiesAreClosedSolidsWithSharedEdges) {
     }
 }
 
-TEST_F(WallSimBodies, TheTwoSidesShareOneNormalWithOppositeSigns) {
-    const HostBody b = ReadOnlyBody(t.Add(Wall("w", {0, 0}, {5, 0})));
-    std::map<int, std::vector<Int32>> byAxis; // normal indices of the faces along ±y
-    for (const API_PgonType& p : b.polygons) {
-        const API_VectType& v = b.normals[static_cast<std::size_t>(std::abs(p.iVect) - 1)];
-        if (std::fabs(v.y) == 1.0)
-            byAxis[0].push_back(p.iVect);
+// The faces of both sides, whole or cut around openings, name one normal vector with opposite signs.
+TEST(WallSimBodyCases, TheTwoSidesShareOneNormalWithOppositeSigns) {
+    const struct {
+        const char* name;
+        P2 begin;
+        P2 end;
+        std::vector<std::string> openings;
+    } cases[] = {
+        {"plain", {0, 0}, {5, 0}, {}},
+        {"turned, with a door and a window",
+         {1, 2},
+         {4, 6},
+         {Opening("d", "door", "w", 1, 0.9, 2.1, 0), Opening("o", "window", "w", 3, 1, 1, 1)}},
+    };
+    for (const auto& c : cases) {
+        testkit::TestHost h(false);
+        const API_Guid wall = h.Add(Wall("w", c.begin, c.end));
+        for (const std::string& o : c.openings)
+            h.Add(o);
+        const HostBody b = ReadOnlyBody(wall);
+        const double length = std::hypot(c.end.x - c.begin.x, c.end.y - c.begin.y);
+        const API_Coord left{-(c.end.y - c.begin.y) / length, (c.end.x - c.begin.x) / length};
+        std::set<Int32> sides; // the normal indices of faces along either side
+        for (const API_PgonType& p : b.polygons) {
+            const API_VectType& v = b.normals[static_cast<std::size_t>(std::abs(p.iVect) - 1)];
+            if (std::fabs(std::fabs(v.x * left.x + v.y * left.y) - 1.0) < 1e-12)
+                sides.insert(p.iVect);
+        }
+        ASSERT_EQ(sides.size(), 2u) << c.name;
+        EXPECT_EQ(*sides.begin(), -*sides.rbegin()) << c.name;
     }
-    ASSERT_EQ(byAxis[0].size(), 2u);
-    EXPECT_EQ(byAxis[0][0], -byAxis[0][1]);
 }
 
 TEST_F(WallSimBodies, VerticesAreInModelCoordinates) {
@@ -235,15 +231,11 @@ TEST(WallSimBodyCases, WhatTheHostCannotBuildIsRefused) {
         {"window element",
          {Wall("w", {0, 0}, {5, 0}), Opening("x", "window", "w", 1, 1, 1, 1)},
          APIERR_NOTSUPPORTED},
-        {"curved with window",
-         {Wall("x", {0, 0}, {5, 0}, "\"arc\": 0.5"), Opening("o", "window", "x", 1, 1, 1, 1)},
+        {"curved and slanted",
+         {Wall("x", {0, 0}, {5, 0}, "\"arc\": 0.5, \"slant\": [1.5, 1.6]")},
          APIERR_NOTSUPPORTED},
-        {"opening at the end",
-         {Wall("x", {0, 0}, {5, 0}), Opening("o", "window", "x", 0, 1, 1, 1)},
-         APIERR_NOTSUPPORTED},
-        {"openings side by side",
-         {Wall("x", {0, 0}, {5, 0}), Opening("o", "window", "x", 1, 1, 1, 1),
-          Opening("p", "window", "x", 2, 1, 1, 1)},
+        {"slanted, an opening at its end",
+         {Wall("x", {0, 0}, {5, 0}, "\"slant\": [1.5, 1.6]"), Opening("o", "window", "x", 0, 1, 1, 1)},
          APIERR_NOTSUPPORTED},
         {"slants meeting", {Wall("x", {0, 0}, {5, 0}, "\"slant\": [1.0, 1.0]")}, APIERR_NOTSUPPORTED},
     };
