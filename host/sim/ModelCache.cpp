@@ -78,13 +78,23 @@ void ModelCache::Invalidate(const API_Guid& guid) {
         it->second.valid = false;
 }
 
+// The walls near a changed wall may change with it; and a wall's connections may be read from its
+// neighbours' cleaned plans, so the walls near those lose their results too: a change reaches two steps.
 void ModelCache::InvalidateNear(const API_Guid& guid) {
     Int16 story = 0;
     PlanBox box;
     if (!index.BoundsOf(guid, &story, &box))
         return;
+    std::vector<API_Guid> near;
     for (const WallInput* w : index.Near(story, box))
-        Invalidate(w->guid);
+        near.push_back(w->guid);
+    for (const API_Guid& n : near) {
+        Invalidate(n);
+        if (n == guid || !index.BoundsOf(n, &story, &box))
+            continue;
+        for (const WallInput* w : index.Near(story, box))
+            Invalidate(w->guid);
+    }
 }
 
 void ModelCache::PutWall(const WallInput& wall) {

@@ -9,7 +9,8 @@
 // How changes reach the cache:
 // - The project tells it of every element added, changed in place (Project::Changed) or removed. A wall
 //   that is added, changed or removed is put into the wall index with its new drawn bounds, and every wall
-//   whose drawn bounds meet its old or its new ones loses its results; so does the wall of a window or door
+//   whose drawn bounds meet its old or its new ones loses its results, and so do the walls near those (a
+//   wall's connections may follow its neighbours' cleaned plans); so does the wall of a window or door
 //   that is added, changed or removed.
 // - Whoever changes a record in place without telling (tests do) is caught on the next request: before it
 //   answers, the cache compares the requested element's record, and those of the walls its results were
