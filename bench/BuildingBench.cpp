@@ -8,11 +8,15 @@
 // pass with one side click per wall, then the faces, tiles, parameters and links of each wall.
 // BM_ElementChangeStorm: 100 user edits next to tiled walls (each partition moved a little), each with the
 // notifications the host sends to the add-on's element observer.
+// BM_ReadWallModels: every wall's 3D model read once through the add-on's model reader (3D info and every
+// component of every body), in a building just opened.
+// BM_OpenBuilding: the building's scene read and opened in a fresh project (all host work).
 //
 // Counters: time and host calls per wall (or per edit), the peak resident memory of the process, the
 // host's time (its 3D generation and its answers) and the add-on's own time, and their ratio.
 
 #include "BenchHost.hpp"
+#include "LU_Element3D.hpp"
 
 #include "sim/ScenePlayer.hpp"
 
@@ -244,16 +248,92 @@ void BM_ElementChangeStorm(benchmark::State& state) {
     Report(state, seconds, addOnSeconds, StormEdits, hostCalls);
 }
 
+void BM_ReadWallModels(benchmark::State& state) {
+    const Building b = MakeBuilding(static_cast<int>(state.range(0)));
+    double seconds = 0.0, hostSeconds = 0.0, hostCalls = 0.0, bodies = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<bench::BenchHost>();
+        if (!fixture->Error().empty() || !fixture->Open(b.sceneJson)) {
+            state.SkipWithError(fixture->Error().c_str());
+            return;
+        }
+        std::vector<GS::Guid> guids;
+        for (const WallLine& w : b.walls)
+            guids.push_back(APIGuid2GSGuid(fixture->Project().FindById(w.id)->record.header.guid));
+        sim::SimHost& host = fixture->Host();
+        host.ResetCallCounts();
+        bench::HostClock::Reset();
+        bodies = 0.0;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (const GS::Guid& guid : guids) {
+            const LU_Element3D model(guid);
+            bodies += static_cast<double>(model.GetBodies().size());
+        }
+        seconds = Seconds(std::chrono::steady_clock::now() - start);
+        state.PauseTiming();
+        hostSeconds = 1e-9 * static_cast<double>(bench::HostClock::Nanoseconds());
+        hostCalls = static_cast<double>(host.TotalCalls());
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    if (bodies < static_cast<double>(b.walls.size())) {
+        state.SkipWithError("a wall's model had no body");
+        return;
+    }
+    state.counters["bodies"] = bodies;
+    // The reader runs in the add-on: everything but the host operations it calls is its own.
+    Report(state, seconds, seconds - hostSeconds, static_cast<double>(b.walls.size()), hostCalls);
+}
+
+void BM_OpenBuilding(benchmark::State& state) {
+    const Building b = MakeBuilding(static_cast<int>(state.range(0)));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<bench::BenchHost>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = fixture->Error().empty() && fixture->Open(b.sceneJson);
+        seconds = Seconds(std::chrono::steady_clock::now() - start);
+        if (!opened) {
+            state.SkipWithError(fixture->Error().c_str());
+            return;
+        }
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    Report(state, seconds, 0.0, static_cast<double>(b.walls.size()), 0.0);
+}
+
 // One run each: a run builds, tiles and tears down a whole building.
 BENCHMARK(BM_TileSelectedItems)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ElementChangeStorm)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OpenBuilding)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ReadWallModels)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,11 +1,20 @@
 #include "Project.hpp"
 
+#include "ModelCache.hpp"
+
 #include <algorithm>
 #include <dirent.h>
 
 namespace sim {
 
-Project::Project() { stories.push_back(Story{0, 0.0}); }
+namespace {
+
+bool IsOpening(const Element& e) {
+    const API_ElemTypeID type = e.record.header.typeID;
+    return type == API_WindowID || type == API_DoorID;
+}
+
+} // namespace
 
 const Story* Project::FindStory(Int16 index) const {
     for (const auto& s : stories)
@@ -19,56 +28,162 @@ double Project::StoryLevel(Int16 index) const {
     return s != nullptr ? s->level : 0.0;
 }
 
+Project::Project() : model(std::make_unique<ModelCache>(*this)) {
+    stories.push_back(Story{0, 0.0});
+}
+
+Project::~Project() = default;
+
 Element& Project::Add(Element element) {
-    API_Guid guid = element.record.header.guid;
+    const API_Guid guid = element.record.header.guid;
     auto it = elements.find(guid);
-    if (it == elements.end()) {
-        order.push_back(guid);
-        it = elements.emplace(guid, std::move(element)).first;
-    } else {
-        it->second = std::move(element);
+    if (it != elements.end()) {
+        Slot& slot = it->second;
+        UnlistOpening(slot.element);
+        auto id = byId.find(slot.element.id);
+        if (id != byId.end() && id->second == guid)
+            byId.erase(id);
+        slot.element = std::move(element);
+        if (!slot.element.id.empty())
+            byId[slot.element.id] = guid;
+        ListOpening(slot.element, slot.sequence);
+        model->ElementChanged(slot.element);
+        return slot.element;
     }
-    return it->second;
+    const std::uint64_t sequence = nextSequence++;
+    Slot& slot = elements.emplace(guid, Slot{std::move(element), sequence}).first->second;
+    if (!slot.element.id.empty())
+        byId[slot.element.id] = guid;
+    sequenceOrder.emplace_back(sequence, guid);
+    if (!orderStale)
+        order.push_back(guid);
+    ListOpening(slot.element, sequence);
+    model->ElementAdded(slot.element);
+    return slot.element;
 }
 
 Element* Project::Find(const API_Guid& guid) {
     auto it = elements.find(guid);
-    return it == elements.end() ? nullptr : &it->second;
+    return it == elements.end() ? nullptr : &it->second.element;
 }
 
 const Element* Project::Find(const API_Guid& guid) const {
     auto it = elements.find(guid);
-    return it == elements.end() ? nullptr : &it->second;
+    return it == elements.end() ? nullptr : &it->second.element;
 }
 
 Element* Project::FindById(const std::string& id) {
-    for (const auto& guid : order) {
-        Element& e = elements.at(guid);
-        if (e.id == id)
-            return &e;
-    }
-    return nullptr;
+    auto it = byId.find(id);
+    if (it == byId.end())
+        return nullptr;
+    Element* e = Find(it->second);
+    return e != nullptr && e->id == id ? e : nullptr;
+}
+
+std::uint64_t Project::Sequence(const API_Guid& guid) const {
+    auto it = elements.find(guid);
+    return it == elements.end() ? 0 : it->second.sequence;
+}
+
+void Project::ListOpening(const Element& e, std::uint64_t sequence) {
+    if (!IsOpening(e))
+        return;
+    // Kept in creation order: an element added again keeps its place.
+    std::vector<API_Guid>& list = openingsByWall[e.record.window.owner];
+    auto at =
+        std::find_if(list.begin(), list.end(), [&](const API_Guid& g) { return Sequence(g) > sequence; });
+    list.insert(at, e.record.header.guid);
+}
+
+void Project::UnlistOpening(const Element& e) {
+    if (!IsOpening(e))
+        return;
+    auto it = openingsByWall.find(e.record.window.owner);
+    if (it == openingsByWall.end())
+        return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), e.record.header.guid), list.end());
+    if (list.empty())
+        openingsByWall.erase(it);
+}
+
+std::vector<const Element*> Project::OpeningsOf(const API_Guid& wall) const {
+    std::vector<const Element*> out;
+    auto it = openingsByWall.find(wall);
+    if (it == openingsByWall.end())
+        return out;
+    for (const API_Guid& guid : it->second)
+        if (const Element* e = Find(guid))
+            out.push_back(e);
+    return out;
+}
+
+void Project::Changed(const API_Guid& guid) {
+    if (Element* e = Find(guid))
+        model->ElementChanged(*e);
 }
 
 bool Project::Remove(const API_Guid& guid) {
+    const Element* e = Find(guid);
+    if (e == nullptr)
+        return false;
+    if (e->record.header.typeID == API_WallID) {
+        std::vector<API_Guid> openings;
+        for (const Element* o : OpeningsOf(guid))
+            openings.push_back(o->record.header.guid);
+        for (const API_Guid& o : openings)
+            RemoveOne(o);
+    }
+    RemoveOne(guid);
+    return true;
+}
+
+void Project::RemoveOne(const API_Guid& guid) {
     auto it = elements.find(guid);
     if (it == elements.end())
-        return false;
-    if (it->second.morphBody != nullptr)
-        BMKillHandle(&it->second.morphBody);
+        return;
+    Element& e = it->second.element;
+    model->ElementRemoving(e);
+    UnlistOpening(e);
+    auto id = byId.find(e.id);
+    if (id != byId.end() && id->second == guid)
+        byId.erase(id);
+    if (e.morphBody != nullptr)
+        BMKillHandle(&e.morphBody);
     elements.erase(it);
-    order.erase(std::remove(order.begin(), order.end(), guid), order.end());
     selection.erase(std::remove(selection.begin(), selection.end(), guid), selection.end());
-    links.erase(std::remove_if(links.begin(), links.end(),
-                               [&](const Link& l) { return l.from == guid || l.to == guid; }),
-                links.end());
-    return true;
+    links.EraseTouching(guid);
+    orderStale = true;
+    // The order list drops what is gone once it holds as many gone elements as live ones.
+    if (++staleInOrder > elements.size())
+        CompactOrder();
+}
+
+void Project::CompactOrder() const {
+    auto gone = [&](const std::pair<std::uint64_t, API_Guid>& entry) {
+        auto it = elements.find(entry.second);
+        return it == elements.end() || it->second.sequence != entry.first;
+    };
+    sequenceOrder.erase(std::remove_if(sequenceOrder.begin(), sequenceOrder.end(), gone),
+                        sequenceOrder.end());
+    staleInOrder = 0;
+}
+
+const std::vector<API_Guid>& Project::Order() const {
+    if (orderStale) {
+        CompactOrder();
+        order.clear();
+        for (const auto& entry : sequenceOrder)
+            order.push_back(entry.second);
+        orderStale = false;
+    }
+    return order;
 }
 
 std::vector<Element*> Project::All() {
     std::vector<Element*> out;
-    for (const auto& guid : order)
-        out.push_back(&elements.at(guid));
+    for (const auto& guid : Order())
+        out.push_back(Find(guid));
     return out;
 }
 
@@ -101,18 +216,11 @@ std::string Project::NextCreatedId() {
 }
 
 const Link* Project::FindLink(const API_Guid& from, const API_Guid& to) const {
-    for (const auto& l : links)
-        if (l.from == from && l.to == to)
-            return &l;
-    return nullptr;
+    return links.Find(from, to);
 }
 
 std::vector<Link> Project::LinksFrom(const API_Guid& from) const {
-    std::vector<Link> out;
-    for (const auto& l : links)
-        if (l.from == from)
-            out.push_back(l);
-    return out;
+    return links.From(from);
 }
 
 const LibraryPart* Project::FindPartByUniqueId(const std::string& uniqueId) const {

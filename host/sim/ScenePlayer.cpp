@@ -1,10 +1,12 @@
 #include "ScenePlayer.hpp"
 
 #include "SimHost.hpp"
+#include "WallChanges.hpp"
 
 #include "api/APIErrors.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace sim {
@@ -74,6 +76,53 @@ bool PlaySelect(SimHost& host, const SceneStep& step, std::string* error) {
     return true;
 }
 
+void JournalUserDeleted(SimHost& host, const Element& e, const Element* wall, const char* why) {
+    JournalEntry& entry = host.GetJournal().Add("userDeleted");
+    entry.fields["id"] = JsonText(e.id);
+    if (wall != nullptr)
+        entry.fields["with"] = JsonText(wall->id);
+    if (why != nullptr)
+        entry.fields["why"] = JsonText(why);
+}
+
+// An opening this little beyond its wall still counts as inside (as the scene reader takes it).
+constexpr double kFitTolerance = 1e-9;
+
+double ReferenceLength(const API_WallType& w) {
+    return std::hypot(w.endC.x - w.begC.x, w.endC.y - w.begC.y);
+}
+
+// After an edit of a wall, as a host does: a window or door left wholly outside the wall is removed,
+// and one left partly outside is cut at the wall's end (or top). The journal says which.
+void FitOpenings(SimHost& host, const Element& wall) {
+    Project& project = host.GetProject();
+    const double length = ReferenceLength(wall.record.wall);
+    const double height = wall.record.wall.height;
+    std::vector<API_Guid> outside;
+    for (const Element* opening : project.OpeningsOf(wall.record.header.guid)) {
+        const API_OpeningType& o = opening->record.window;
+        if (o.objLoc >= length - kFitTolerance || o.lower >= height - kFitTolerance) {
+            outside.push_back(opening->record.header.guid);
+            continue;
+        }
+        if (o.objLoc + o.width <= length + kFitTolerance && o.lower + o.height <= height + kFitTolerance)
+            continue;
+        Element* cut = project.Find(opening->record.header.guid);
+        cut->record.window.width = std::min(o.width, length - o.objLoc);
+        cut->record.window.height = std::min(o.height, height - o.lower);
+        project.Changed(cut->record.header.guid);
+        JournalEntry& entry = host.GetJournal().Add("openingCut");
+        entry.fields["id"] = JsonText(cut->id);
+        entry.fields["with"] = JsonText(wall.id);
+        entry.fields["width"] = JsonNumber(cut->record.window.width);
+        entry.fields["height"] = JsonNumber(cut->record.window.height);
+    }
+    for (const API_Guid& guid : outside) {
+        JournalUserDeleted(host, *project.Find(guid), &wall, "outside its wall");
+        project.Remove(guid);
+    }
+}
+
 bool PlayEdit(SimHost& host, const SceneStep& step, std::string* error) {
     Element* e = FindOrFail(host, step, step.id, error);
     if (e == nullptr)
@@ -81,9 +130,12 @@ bool PlayEdit(SimHost& host, const SceneStep& step, std::string* error) {
     API_Element before = e->record;
     if (!EditElement(*e, step.fields, host.GetProject(), step.place + ".set", error))
         return false;
+    const API_Guid guid = e->record.header.guid;
+    host.GetProject().Changed(guid);
+    if (e->record.header.typeID == API_WallID)
+        FitOpenings(host, *e);
     // The state before the change can be read while the add-on is told of it, and only then.
     e->previous = before;
-    API_Guid guid = e->record.header.guid;
     std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid, &before);
     host.NotifyElement(guid, host.EditedElementCode());
     NotifyChangedNeighbours(host, neighbours);
@@ -104,33 +156,43 @@ bool PlayCreate(SimHost& host, const SceneStep& step, std::string* error) {
     return true;
 }
 
+// The named elements and the windows and doors of the named walls, each once.
+std::vector<API_Guid> WithOpenings(const Project& project, const std::vector<API_Guid>& named) {
+    std::vector<API_Guid> all = named;
+    for (const API_Guid& guid : named) {
+        const Element* e = project.Find(guid);
+        if (e == nullptr || e->record.header.typeID != API_WallID)
+            continue;
+        for (const Element* opening : project.OpeningsOf(guid))
+            if (std::find(all.begin(), all.end(), opening->record.header.guid) == all.end())
+                all.push_back(opening->record.header.guid);
+    }
+    return all;
+}
+
+// The elements leave the model first: while the add-on is told of their deletion, they are out of every
+// other element's relations, 3D model and footprint, and only their own records, links and previous
+// state answer. Then they go, and the walls that changed with them are told.
 bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
     std::vector<API_Guid> named;
     if (!GuidsOf(host, step, &named, error))
         return false;
-    const std::vector<API_Guid> guids = WithoutRepeats(named);
-    std::vector<API_Guid> neighbours;
+    Project& project = host.GetProject();
+    const std::vector<API_Guid> guids = WithOpenings(project, WithoutRepeats(named));
+    const std::vector<API_Guid> neighbours = LeaveAndFindChanged(project, guids);
     for (const auto& guid : guids)
-        for (const auto& n : ElementsChangedWith(host, guid, nullptr))
-            neighbours.push_back(n);
-    // The add-on is told while the element and its links can still be read.
-    for (const auto& guid : guids)
-        if (host.GetProject().Find(guid) != nullptr)
+        if (project.Find(guid) != nullptr)
             host.NotifyElement(guid, host.DeletedElementCode());
     for (const auto& guid : guids) {
-        if (const Element* e = host.GetProject().Find(guid)) {
-            JournalEntry& entry = host.GetJournal().Add("userDeleted");
-            entry.fields["id"] = JsonText(e->id);
-        }
-        host.GetProject().Remove(guid);
+        const Element* e = project.Find(guid);
+        if (e == nullptr)
+            continue; // the add-on deleted it while it was told
+        const bool isNamed = std::find(named.begin(), named.end(), guid) != named.end();
+        JournalUserDeleted(host, *e, isNamed ? nullptr : project.Find(e->record.window.owner), nullptr);
     }
-    // Neighbours of several deleted walls are told in creation order, as after an edit.
-    std::vector<API_Guid> remaining;
-    for (const auto& guid : host.GetProject().Order())
-        if (std::find(neighbours.begin(), neighbours.end(), guid) != neighbours.end() &&
-            std::find(guids.begin(), guids.end(), guid) == guids.end())
-            remaining.push_back(guid);
-    NotifyChangedNeighbours(host, remaining);
+    for (const auto& guid : guids)
+        project.Remove(guid);
+    NotifyChangedNeighbours(host, neighbours);
     return true;
 }
 

@@ -1,5 +1,6 @@
-// Element records and memos: read, create (objects and morphs), change (honouring the change mask), delete;
-// the default object and the morph defaults; the selection.
+// Element records and memos: read, create (objects and morphs), change (honouring the change mask), delete
+// (a wall with its windows and doors); the default object and the morph defaults; the selection. Every
+// change reaches the project, which keeps its indexes and the model cache in step.
 
 #include "MorphBody.hpp"
 #include "SimHost.hpp"
@@ -237,6 +238,7 @@ GSErrCode ChangeElement(API_Token token, API_Element* element, const API_Element
         found->record.header.typeID == API_ObjectID)
         found->params = ReadParamHandle(memo->params);
     *element = found->record;
+    host->GetProject().Changed(found->record.header.guid);
     JournalEntry& e = host->GetJournal().Add("changed");
     e.fields["id"] = JsonText(found->id);
     return NoError;
@@ -255,8 +257,14 @@ GSErrCode DeleteElements(API_Token token, const API_Guid* guids, Int32 count) {
     JournalEntry& e = host->GetJournal().Add("deleted");
     picojson::array ids;
     for (Int32 i = 0; i < count; ++i) {
-        if (const Element* found = project.Find(guids[i]))
-            ids.emplace_back(found->id);
+        const Element* found = project.Find(guids[i]);
+        if (found == nullptr)
+            continue; // went with a wall deleted before it
+        ids.emplace_back(found->id);
+        // A wall's windows and doors go with it.
+        if (found->record.header.typeID == API_WallID)
+            for (const Element* opening : project.OpeningsOf(guids[i]))
+                ids.emplace_back(opening->id);
         project.Remove(guids[i]);
     }
     e.fields["ids"] = picojson::value(ids);

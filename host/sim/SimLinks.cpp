@@ -1,4 +1,5 @@
-// Directed element links with 32-bit flags, listed in creation order.
+// Directed element links with 32-bit flags, listed in creation order and found through the project's link
+// index.
 
 #include "SimHost.hpp"
 
@@ -29,14 +30,7 @@ GSErrCode UnlinkElements(API_Token token, const API_Guid* from, const API_Guid* 
         return APIERR_BADPARS;
     if (!host->InChangeScope())
         return APIERR_NEEDSUNDOSCOPE;
-    auto& links = host->GetProject().links;
-    for (auto it = links.begin(); it != links.end(); ++it) {
-        if (it->from == *from && it->to == *to) {
-            links.erase(it);
-            return NoError;
-        }
-    }
-    return APIERR_LINKNOTEXIST;
+    return host->GetProject().links.Erase(*from, *to) ? NoError : APIERR_LINKNOTEXIST;
 }
 
 GSErrCode GetLinks(API_Token token, const API_Guid* guid, GS::Array<API_Guid>* links) {

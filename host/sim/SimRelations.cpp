@@ -1,9 +1,10 @@
 // Wall relations (the five connection lists and the footprint outline) and the windows and doors of a
-// wall.
+// wall, as the model cache keeps them. Every error answered here is journalled.
 
+#include "ModelCache.hpp"
+#include "Refusals.hpp"
 #include "SimHost.hpp"
 #include "SimWalls.hpp"
-#include "WallGeometry.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -46,31 +47,43 @@ void FillOutline(const Outline& outline, API_WallRelation* rel) {
     }
 }
 
-GSErrCode GetRelationData(API_Token token, const API_Guid* guid, API_ElemTypeID otherType,
-                          API_WallRelation* rel, Int32 /*flags*/) {
-    SIM_TOKEN_OR_FAIL(GetRelationData, token);
-    if (guid == nullptr || rel == nullptr)
-        return APIERR_BADPARS;
-    const Element* element = host->GetProject().Find(*guid);
+GSErrCode RelationData(Project& project, const API_Guid& guid, API_ElemTypeID otherType,
+                       API_WallRelation* rel) {
+    const Element* element = project.Find(guid);
     if (element == nullptr)
         return APIERR_BADID;
+    if (project.Model().IsLeaving(guid))
+        return APIERR_DELETED; // it is being deleted: no longer part of the model
     if (element->record.header.typeID != API_WallID)
         return APIERR_BADELEMENTTYPE;
     if (otherType != API_WallID)
         return APIERR_NOTSUPPORTED; // only the walls a wall meets are known
-    const WallListLookup walls(CollectWalls(host->GetProject()));
-    const WallInput& wall = *walls.Find(*guid);
     Outline outline;
-    if (GSErrCode err = WallOutline(walls, wall, &outline); err != NoError)
+    if (GSErrCode err = project.Model().OutlineOf(guid, &outline); err != NoError)
         return err;
-    const WallConnections c = ConnectionsOf(walls, wall);
-    rel->conBeg = ListHandle(c.lists[0], &rel->nConBeg);
-    rel->conEnd = ListHandle(c.lists[1], &rel->nConEnd);
-    rel->conRef = ListHandle(c.lists[2], &rel->nConRef);
-    rel->conOpp = ListHandle(c.lists[3], &rel->nConOpp);
-    rel->conOther = ListHandle(c.lists[4], &rel->nConOther);
+    const std::optional<WallConnections> c = project.Model().Connections(guid);
+    if (!c)
+        return APIERR_BADID;
+    rel->conBeg = ListHandle(c->lists[0], &rel->nConBeg);
+    rel->conEnd = ListHandle(c->lists[1], &rel->nConEnd);
+    rel->conRef = ListHandle(c->lists[2], &rel->nConRef);
+    rel->conOpp = ListHandle(c->lists[3], &rel->nConOpp);
+    rel->conOther = ListHandle(c->lists[4], &rel->nConOther);
     FillOutline(outline, rel);
     return NoError;
+}
+
+GSErrCode GetRelationData(API_Token token, const API_Guid* guid, API_ElemTypeID otherType,
+                          API_WallRelation* rel, Int32 /*flags*/) {
+    SIM_HOST_OR_FAIL(GetRelationData);
+    GSErrCode err = NoError;
+    if (!host->CheckToken(token))
+        err = APIERR_NOTINIT;
+    else if (guid == nullptr || rel == nullptr)
+        err = APIERR_BADPARS;
+    else
+        err = RelationData(host->GetProject(), *guid, otherType, rel);
+    return JournalRefusal(*host, guid != nullptr ? *guid : APINULLGuid, "GetRelationData", err);
 }
 
 GSErrCode DisposeRelationData(API_WallRelation* rel) {
@@ -90,24 +103,33 @@ GSErrCode DisposeRelationData(API_WallRelation* rel) {
     return NoError;
 }
 
+GSErrCode ConnectedElements(Project& project, const API_Guid& guid, API_ElemTypeID type,
+                            GS::Array<API_Guid>* result) {
+    const Element* element = project.Find(guid);
+    if (element == nullptr)
+        return APIERR_BADID;
+    if (project.Model().IsLeaving(guid))
+        return APIERR_DELETED;
+    if (element->record.header.typeID != API_WallID || (type != API_WindowID && type != API_DoorID))
+        return APIERR_NOTSUPPORTED; // only the openings of walls are known
+    for (const Element* opening : project.Model().OpeningsOf(guid))
+        if (opening->record.header.typeID == type)
+            result->Push(opening->record.header.guid);
+    return NoError;
+}
+
 GSErrCode GetConnectedElements(API_Token token, const API_Guid* guid, API_ElemTypeID type,
                                GS::Array<API_Guid>* result, Int32 /*flags*/, Int32 /*filter*/,
                                const API_Guid* /*parent*/) {
-    SIM_TOKEN_OR_FAIL(GetConnectedElements, token);
-    if (guid == nullptr || result == nullptr)
-        return APIERR_BADPARS;
-    const Project& project = host->GetProject();
-    const Element* element = project.Find(*guid);
-    if (element == nullptr)
-        return APIERR_BADID;
-    if (element->record.header.typeID != API_WallID || (type != API_WindowID && type != API_DoorID))
-        return APIERR_NOTSUPPORTED; // only the openings of walls are known
-    for (const API_Guid& g : project.Order()) {
-        const Element* e = project.Find(g);
-        if (e->record.header.typeID == type && e->record.window.owner == *guid)
-            result->Push(g);
-    }
-    return NoError;
+    SIM_HOST_OR_FAIL(GetConnectedElements);
+    GSErrCode err = NoError;
+    if (!host->CheckToken(token))
+        err = APIERR_NOTINIT;
+    else if (guid == nullptr || result == nullptr)
+        err = APIERR_BADPARS;
+    else
+        err = ConnectedElements(host->GetProject(), *guid, type, result);
+    return JournalRefusal(*host, guid != nullptr ? *guid : APINULLGuid, "GetConnectedElements", err);
 }
 
 } // namespace

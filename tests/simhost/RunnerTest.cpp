@@ -99,4 +99,20 @@ TEST_F(RunnerTest, TheDebugFileHoldsTheLinesTheReportCounts) {
     EXPECT_NE(ReadAll(dir + "/err").find("cannot write"), std::string::npos);
 }
 
+TEST_F(RunnerTest, ARefusedNeighbourShowsInThePrintedReport) {
+    // The slanted wall's faces meet below its top: the host cannot build it, and the tile runs across it.
+    const std::string scene = Write("refused.json", R"({"libraries": ["lumra_Tiling"],
+        "elements": [{"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0]},
+                     {"id": "s", "type": "wall", "begin": [2.5, 3], "end": [2.5, 0], "thickness": 0.2,
+                      "slant": [1.0, 1.0]}],
+        "script": [{"do": "select", "ids": ["w"]}, {"do": "menu", "item": "Tile selected items",
+                    "answers": [{"dialog": "settings", "ok": true}, {"dialog": "point", "click": [1, 0.6]}]}]})");
+    RunResult run = Runner("run " + scene, dir + "/err");
+    ASSERT_EQ(run.exitCode, 0) << ReadAll(dir + "/err");
+    EXPECT_NE(run.out.find("Step 2:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  refused  error=\"APIERR_NOTSUPPORTED\"  id=\"s\"  request=\"Get3DInfo\"\n"),
+              std::string::npos)
+        << run.out;
+}
+
 } // namespace
