@@ -101,7 +101,10 @@ struct WallPlan {
     // A simple polygon, counter-clockwise, not closed, without repeated points: it starts at the begin
     // end's corner on the lo side and runs along the lo side (Lo edges; one for a straight wall, the
     // segments of the arc for a curved one), across the end end (End edges: one straight cut, or corner,
-    // joint point, corner), back along the hi side (Hi edges) and across the begin end (Begin edges).
+    // joint point, corner; or across the segments of a curved face it butts into), back along the hi side
+    // (Hi edges) and across the begin end (Begin edges). A curved wall's arcs end where they meet the
+    // end's cut; their points in between are the segment breaks of the drawn wall, so that a wall butting
+    // into a curved one ends on the same segments.
     std::vector<API_Coord> ring;
     // edges[i] is the kind of the edge from ring[i] to ring[(i + 1) % ring.size()].
     std::vector<PlanEdge> edges;
@@ -110,6 +113,23 @@ struct WallPlan {
     bool operator!=(const WallPlan& o) const { return !(*this == o); }
 };
 
+// How the footprint is cleaned up at each end of the reference line (only with walls on the same story,
+// both with clean-up on):
+// - Joint at a point: the walls whose reference lines end at this end (within kJoinTolerance) are sorted
+//   by the direction in which each leaves it (a curved wall along the tangent of its arc). Each pair of
+//   neighbours in that order meets where the left side line of the one and the right side line of the
+//   next cross, unless those lines are parallel or cross in a tip behind the joint point (along either
+//   wall) farther from it than 4 times the thicker wall's thickness: then both are cut square at the
+//   joint point on that side, and where two such square cuts would run into each other both follow the
+//   thicker wall's. Two walls: the end runs straight from its one corner to its other (the mitre), or
+//   through the joint point where a side is cut square. Three or more: corner, joint point, corner. A
+//   reference line that runs along a face of its wall leaves the joint point out: the end runs straight
+//   across on the cut to the other side's corner. Where a reference line runs outside its wall, the
+//   walls of the joint share the point nearest the joint point that lies inside all of them instead;
+//   failing one, that wall keeps clear of its neighbours' cuts and faces.
+// - T junction: an end that touches another wall's body away from that wall's ends (and not along it)
+//   stops at the face it reaches first; the first such wall in creation order decides.
+// - Otherwise, and where a wall crosses another away from its ends, the end stays as drawn.
 WallPlan CleanedPlan(const WallLookup& walls, const WallInput& wall);
 
 // The plan outline of any wall as its relation data gives it: closed point list (last = first) and the
@@ -118,7 +138,9 @@ struct Outline {
     std::vector<API_Coord> points;
     std::vector<API_PolyArc> arcs;
 };
-// The outline of the cleaned plan, collinear points left out. Fails as CleanedPlan does.
+// The outline of the cleaned plan, collinear points left out, from the begin end's corner on the lo side;
+// a curved wall's sides as two arcs with the angles that its cleaned sides turn. Fails as CleanedPlan
+// does.
 GSErrCode WallOutline(const WallLookup& walls, const WallInput& wall, Outline* outline);
 
 // The points of a curved wall's side line at left offset s, from the begin end to the end end, in the
@@ -129,9 +151,12 @@ std::vector<API_Coord> CurvedSideLine(const API_WallType& wall, double s);
 void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coord* centre, double* radius);
 int ArcSegments(double angle);
 
-// The connections of a wall, in the host's order: joined at the begin point, at the end point, walls
-// whose end touches its side 1 face, walls whose end touches its side 0 face, other contacts. Each list
-// in creation order.
+// The connections of a wall, in the host's order: joined at the begin point, at the end point (walls
+// ending there, or whose body the point touches), walls whose end touches its side 1 face, walls whose
+// end touches its side 0 face (its body, away from its ends, by the face the other wall reaches first),
+// other contacts (bodies that meet). Bodies are the cleaned footprints, each cleaned with the walls near
+// this one; contacts are looked for among the walls whose DrawnBounds meet this wall's. Each list in
+// creation order.
 struct WallConnections {
     std::array<std::vector<API_Guid>, 5> lists;
 };

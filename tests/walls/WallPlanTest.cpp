@@ -37,6 +37,15 @@ std::vector<JointCase> JointCases() {
     outside.offset = -0.1; // the reference line runs 0.1 outside the wall
     WallSpec farOffset = Centred({0, 0}, {5, 0});
     farOffset.offset = 0.5;
+    WallSpec curvedLeft = Centred(o, {-3, 4});
+    curvedLeft.arc = 0.7;
+    WallSpec curvedRight = Centred({-3, -4}, o);
+    curvedRight.arc = 0.5;
+    // Turning clockwise by 0.9 from the straight wall's direction: its chord leaves 0.45 below it.
+    WallSpec curvedOn = Centred(o, Polar(o, 4.5, -0.45 * 180.0 / Pi));
+    curvedOn.arc = -0.9;
+    WallSpec slanted = Leaving(90);
+    slanted.slant = 1.3;
     return {
         {"cross of four", {Leaving(0), Leaving(90), Leaving(180), Leaving(270)}, o, 0.1},
         {"cross drawn both ways, flipped",
@@ -76,6 +85,9 @@ std::vector<JointCase> JointCases() {
         {"Y with a reference line outside its wall", {outside, Leaving(120), Leaving(240)}, o, 0.0},
         {"corner with a reference line outside its wall", {farOffset, Centred({5, 0}, {5, 4})}, {5, 0}, 0.0},
         {"collinear with a reference line outside its wall", {outside, Centred({5, 0}, {9, 0})}, {5, 0}, 0.0},
+        {"curved walls in a joint of three", {Leaving(0), curvedLeft, curvedRight}, o, 0.05},
+        {"curved wall continuing a straight one", {Centred({-5, 0}, o), curvedOn}, o, 0.05},
+        {"slanted wall in a cross", {Leaving(0), slanted, Leaving(180), Leaving(270)}, o, 0.1},
     };
 }
 
@@ -143,13 +155,15 @@ double DifferenceArea(const std::vector<API_Coord>& a, const std::vector<API_Coo
 }
 
 TEST_P(WallPlanJoints, WallsDrawnTheOtherWayRoundAndFlippedKeepTheirFootprints) {
-    // Drawn from its end to its begin and flipped, a wall covers the same strip with the same offset.
+    // Drawn from its end to its begin and flipped, a wall covers the same strip with the same offset (and a
+    // curved wall the same band, turning the other way).
     const JointCase& c = GetParam();
     const std::vector<sim::WallPlan> plans = PlansOf(c.walls);
     for (std::size_t i = 0; i < c.walls.size(); ++i) {
         std::vector<WallSpec> turned = c.walls;
         std::swap(turned[i].begin, turned[i].end);
         turned[i].flipped = !turned[i].flipped;
+        turned[i].arc = -turned[i].arc;
         const std::vector<sim::WallPlan> turnedPlans = PlansOf(turned);
         for (std::size_t k = 0; k < plans.size(); ++k) {
             ASSERT_EQ(turnedPlans[k].status, NoError);

@@ -193,6 +193,29 @@ TEST_F(WallSimGeometry, CurvedWallOutlineHasTwoArcs) {
     EXPECT_DOUBLE_EQ(r.arcs[1].arcAngle, -1.0);
 }
 
+TEST_F(WallSimGeometry, CurvedAndSlantedWallsJoinTheirNeighbours) {
+    // A curved wall (turning clockwise over a 10 m chord, its inner face below) with a wall butting into
+    // it from below, and a slanted wall meeting it at its begin point.
+    const API_Guid arc = t.Add(Wall("arc", {0, 0}, {10, 0}, R"("arc": -1.0, "offset": 0.15)"));
+    const API_Guid butt = t.Add(Wall("butt", {5, -4}, {5, 1.2}, R"("offset": 0.15)"));
+    const API_Guid lean =
+        t.Add(Wall("lean", {0, 0}, {0, -4}, R"("offset": 0.15, "slant": [1.3, 1.5707963267948966])"));
+    const Relation ra = RelationOf(arc);
+    EXPECT_EQ(ra.lists[0], std::vector<API_Guid>{lean});
+    EXPECT_EQ(ra.lists[3], std::vector<API_Guid>{butt}) << "the inner face is side 0";
+    EXPECT_EQ(RelationOf(butt).lists[1], std::vector<API_Guid>{arc});
+    EXPECT_EQ(RelationOf(lean).lists[0], std::vector<API_Guid>{arc});
+    // Mitred at its begin point, the curved wall's outline keeps two arcs between its four corners.
+    ASSERT_EQ(ra.arcs.size(), 2u);
+    EXPECT_EQ(ra.outline.size(), 5u);
+    EXPECT_EQ(ra.arcs[0].begIndex, 1);
+    EXPECT_EQ(ra.arcs[1].begIndex, 3);
+    EXPECT_NE(ra.arcs[0].arcAngle, -1.0);
+    EXPECT_GT(SignedArea(ra.outline), 0.0);
+    // The butting wall ends on the segments of the curved wall's inner face: across a break at x = 5.
+    EXPECT_EQ(RelationOf(butt).outline.size(), 6u);
+}
+
 TEST_F(WallSimGeometry, RelationHandlesAreReleasedByDispose) {
     const API_Guid a = t.Add(Wall("a", {0, 0}, {5, 0}));
     t.Add(Wall("b", {2.5, -3}, {2.5, 0}));
