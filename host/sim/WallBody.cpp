@@ -119,6 +119,8 @@ private:
     void CrossFaces();
     void CrossFacesAt(double c);
     void CrossQuads(double c, const Intervals& zs, double sign, std::optional<Interval> slice);
+    void CrossStep(double c, const Interval& slice, const Intervals& zs, const Interval& otherSlice,
+                   const Intervals& otherZs, double sign);
     void FlatFaces();
     void FlatFace(double z, const Interval& span, double sign);
     Intervals MaterialAlong(double z, bool above) const;
@@ -424,31 +426,34 @@ void Builder::CrossFacesAt(double c) {
     } else if (sr && !sl) {
         CrossQuads(c, right, -1.0, sr);
     } else if (sl && sr) {
-        // A step in the footprint: the two sides' material, (s, height) rectangles, less each other.
-        auto rects = [](const Interval& s, const Intervals& zs) {
-            std::vector<Ring2> out;
-            for (const Interval& z : zs)
-                out.push_back(
-                    {{s.first, z.first}, {s.second, z.first}, {s.second, z.second}, {s.first, z.second}});
-            return out;
-        };
-        const API_Coord along = axis.Along(c);
-        for (double sign : {1.0, -1.0}) {
-            std::vector<Region2> regions;
-            const bool fromLeft = sign > 0.0;
-            if (!Difference(rects(fromLeft ? *sl : *sr, fromLeft ? left : right),
-                            rects(fromLeft ? *sr : *sl, fromLeft ? right : left), &regions))
-                failed = true;
-            for (const Region2& region : regions) {
-                std::vector<std::vector<Int32>> rings;
-                for (const Ring2& ring : region.rings) {
-                    rings.emplace_back();
-                    for (const Point2& p : ring)
-                        rings.back().push_back(Vertex(c, p.x, p.y));
-                }
-                faces.AddFace(std::move(rings), {along.x * sign, along.y * sign, 0.0}, !axis.Curved());
-            }
+        CrossStep(c, *sl, left, *sr, right, 1.0);
+        CrossStep(c, *sr, right, *sl, left, -1.0);
+    }
+}
+
+std::vector<Ring2> Rectangles(const Interval& s, const Intervals& zs) {
+    std::vector<Ring2> out;
+    for (const Interval& z : zs)
+        out.push_back({{s.first, z.first}, {s.second, z.first}, {s.second, z.second}, {s.first, z.second}});
+    return out;
+}
+
+// Where the footprint steps at c: the material on one side of the plane, (s, height) rectangles, less
+// the material on the other side, facing the other side.
+void Builder::CrossStep(double c, const Interval& slice, const Intervals& zs, const Interval& otherSlice,
+                        const Intervals& otherZs, double sign) {
+    std::vector<Region2> regions;
+    if (!Difference(Rectangles(slice, zs), Rectangles(otherSlice, otherZs), &regions))
+        failed = true;
+    const API_Coord along = axis.Along(c);
+    for (const Region2& region : regions) {
+        std::vector<std::vector<Int32>> rings;
+        for (const Ring2& ring : region.rings) {
+            rings.emplace_back();
+            for (const Point2& p : ring)
+                rings.back().push_back(Vertex(c, p.x, p.y));
         }
+        faces.AddFace(std::move(rings), {along.x * sign, along.y * sign, 0.0}, !axis.Curved());
     }
 }
 

@@ -188,6 +188,9 @@ bool WallAxis::Make(const API_WallType& wall, WallAxis* axis) {
         a.sign = wall.angle > 0.0 ? 1.0 : -1.0;
         a.start = std::atan2(wall.begC.y - a.centre.y, wall.begC.x - a.centre.x);
         a.length = a.radius * std::fabs(wall.angle);
+        // Both side arcs keep a radius: the inner side does not reach the centre.
+        if (!(a.radius - a.sign * a.frame.lo > 0.0) || !(a.radius - a.sign * a.frame.hi > 0.0))
+            return false;
     }
     *axis = a;
     return true;

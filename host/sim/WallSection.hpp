@@ -25,7 +25,8 @@ struct LocalPoint {
 // Places the wall's own coordinates in the plan.
 class WallAxis {
 public:
-    // False for a wall without length or a curved wall whose arc cannot be followed.
+    // False for a wall without length, or a curved wall whose arc cannot be followed or whose inner side
+    // would reach the arc's centre.
     static bool Make(const API_WallType& wall, WallAxis* axis);
 
     bool Curved() const { return curved; }

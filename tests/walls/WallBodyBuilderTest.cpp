@@ -545,6 +545,9 @@ TEST(WallBodyCurved, AnOpeningIntoASlantingEndCutIsRefused) {
 TEST(WallBodyRefusals, WhatTheBuilderCannotBuildIsRefused) {
     API_WallType curvedSlanted = Curved(0.5);
     curvedSlanted.slantAlpha = 1.4;
+    API_WallType thickCurved = Curved(3.0); // a radius of about 2
+    thickCurved.thickness = 5.0;
+    thickCurved.offset = 2.5;
     sim::WallPlan failed = Rectangle(5);
     failed.status = APIERR_GENERAL;
     sim::WallPlan offSide = Rectangle(5);
@@ -557,6 +560,7 @@ TEST(WallBodyRefusals, WhatTheBuilderCannotBuildIsRefused) {
         GSErrCode expected;
     } cases[] = {
         {"curved and slanted", curvedSlanted, CurvedPlan(Curved(0.5)), {}, APIERR_NOTSUPPORTED},
+        {"curved, thicker than its radius", thickCurved, CurvedPlan(thickCurved), {}, APIERR_NOTSUPPORTED},
         {"an end notched into the wall",
          StraightWall(5),
          Plan({{0, -0.15}, {5, -0.15}, {4.8, 0}, {5, 0.15}, {0, 0.15}},
