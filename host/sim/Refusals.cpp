@@ -99,8 +99,10 @@ constexpr ErrorName kErrorNames[] = {
 
 using Key = std::tuple<API_Guid, std::string, GSErrCode>;
 
-// What was journalled in the current step; forgotten when the step changes or the journal was cleared.
+// What was journalled in the current step; forgotten when the step or the journal changes, or the journal
+// was cleared.
 struct Memory {
+    const Journal* journal = nullptr;
     int step = -1;
     std::size_t journalSize = 0;
     std::set<Key> said;
@@ -134,8 +136,10 @@ GSErrCode JournalRefusal(SimHost& host, const API_Guid& element, const char* req
     if (err == NoError)
         return err;
     Journal& journal = host.GetJournal();
-    if (gMemory.step != journal.Step() || journal.Entries().size() < gMemory.journalSize) {
+    if (gMemory.journal != &journal || gMemory.step != journal.Step() ||
+        journal.Entries().size() < gMemory.journalSize) {
         gMemory.said.clear();
+        gMemory.journal = &journal;
         gMemory.step = journal.Step();
     }
     if (!gMemory.said.insert(Key{element, request, err}).second)
