@@ -132,7 +132,7 @@ void TileChange::Commit() {
 bool ReadSameDirection(API_AddParType** params, bool* sameDirection) {
     const Int32 count = ParamRecordCount(params);
     for (Int32 i = 0; i < count; ++i) {
-        if (IsParamNamed((*params)[i], "lt_bSameDirection")) {
+        if (IsParamNamed((*params)[i], "lt_bSameDirection") && HoldsSingleNumber((*params)[i])) {
             // Rounded to the nearest whole number, halves away from zero.
             *sameDirection = std::round((*params)[i].value.real) != 0.0;
             return true;
