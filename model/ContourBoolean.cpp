@@ -1,5 +1,7 @@
 #include "ContourBoolean.hpp"
 
+#include "IntegerConversion.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -18,9 +20,7 @@ constexpr cInt OutOfRangeGrid = ClipperLib::hiRange + 1;
 
 cInt ToGrid(double modelCoordinate) {
     const double scaled = modelCoordinate * ContourBooleanInput::GridScale;
-    if (std::fabs(scaled) < static_cast<double>(OutOfRangeGrid))
-        return static_cast<cInt>(scaled);
-    return scaled < 0.0 ? -OutOfRangeGrid : OutOfRangeGrid;
+    return lumra::TruncateToInteger<cInt>(scaled, -OutOfRangeGrid, OutOfRangeGrid, OutOfRangeGrid);
 }
 
 double FromGrid(cInt gridCoordinate) {

@@ -57,6 +57,12 @@ void Print(const char* format, ...) {
     va_end(args);
 }
 
+// "%f" writes a "-" before a negative zero as before a negative number; the dump writes it before negative
+// numbers only, so a zero shows as zero whatever its sign bit.
+double Unsigned0(double value) {
+    return value == 0.0 ? 0.0 : value;
+}
+
 template <typename List> bool InRange(const List& list, Int64 index) {
     return index >= 1 && index <= static_cast<Int64>(list.size());
 }
@@ -81,8 +87,9 @@ void BodyReader::ReadVertices(Int32 count) {
         vertices.push_back(std::make_shared<LU_Vertex>(v.x, v.y, v.z, j));
         // The dump shows where the body's matrix places the vertex; the model keeps it as given.
         const auto& m = matrix;
-        Print("%d: { %f, %f, %f},\n", j, m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3],
-              m[4] * v.x + m[5] * v.y + m[6] * v.z + m[7], m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11]);
+        Print("%d: { %f, %f, %f},\n", j, Unsigned0(m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3]),
+              Unsigned0(m[4] * v.x + m[5] * v.y + m[6] * v.z + m[7]),
+              Unsigned0(m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11]));
     }
 }
 
@@ -104,7 +111,7 @@ void BodyReader::ReadNormals(Int32 count) {
     for (Int32 j = 1; j <= count && Request(API_VectID, j); ++j) {
         const API_VectType& v = record.vect;
         normals.push_back(std::make_shared<LU_Vertex>(v.x, v.y, v.z, j));
-        Print("%d: { %f, %f, %f},\n", j, v.x, v.y, v.z);
+        Print("%d: { %f, %f, %f},\n", j, Unsigned0(v.x), Unsigned0(v.y), Unsigned0(v.z));
     }
 }
 

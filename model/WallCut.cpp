@@ -138,9 +138,16 @@ std::vector<BodyFace> WallData::SubtractBoxMorphs(int cut, double depth, int fra
         return {};
     const CutGeometry at = CutAt(cut, frameMode, depth, g);
 
+    // A host that does not run the creating command bodies (an undo step refused because one is open
+    // already, or a host without the operation) makes neither the box nor the morphs: there is nothing to
+    // cut with, or nothing to cut.
     const API_Guid box = CreateBoxMorph(API_Coord3D{2.0 * maxX, 1.0, 2.0 * maxZ},
                                         API_Coord3D{maxX / 2.0, at.boxCentreY, maxZ / 2.0});
+    if (box == APINULLGuid)
+        return {};
     const std::vector<API_Guid> morphs = CreateMorphs(model);
+    if (morphs.empty())
+        return {};
     GS::Array<API_Guid> results;
     RunUndoableCommand(GS::UniString("solid operation"), SolidOperationCommand{morphs.front(), box, results});
 

@@ -4,6 +4,7 @@
 #include "UpdateChecker.hpp"
 
 #include "BuildConfig.hpp"
+#include "IntegerConversion.hpp"
 #include "LumraTiling.hpp"
 #include "UpdateUrlForTesting.hpp"
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <memory>
 
 #ifndef LUMRA_UPDATE_HOST
@@ -175,11 +177,10 @@ bool ReadAnswer(const std::string& body, ServerAnswer* answer) {
 // The low 32 bits of the number's integer part. A number outside the 64-bit range has no integer part
 // there; it reads as the processor's conversion gives it (0x8000000000000000), whose low bits are 0.
 UInt32 LowBitsOfWholePart(double number) {
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    UInt64 whole = 0x8000000000000000ull;
-    if (number >= -kTwoTo63 && number < kTwoTo63)
-        whole = static_cast<UInt64>(static_cast<Int64>(number));
-    return static_cast<UInt32>(whole);
+    constexpr Int64 kIndefinite = std::numeric_limits<Int64>::lowest(); // 0x8000000000000000
+    const Int64 whole =
+        lumra::WholePartFits<Int64>(number) ? lumra::TruncateToInteger<Int64>(number) : kIndefinite;
+    return static_cast<UInt32>(static_cast<UInt64>(whole));
 }
 
 void OfferUpdate(const UpdateResult& result) {

@@ -3,8 +3,10 @@
 
 // Writing GDL parameter values into a library part's parameter list, a host handle of API_AddParType
 // records. A parameter is found by its name, compared byte by byte and case-sensitively; every record of
-// that name is written and a list without it is left alone. Values are stored as doubles whatever type
-// the part declares.
+// that name is written and a list without it is left alone. Values are stored as doubles whatever number
+// type the part declares, but only into a record of the right shape: a single value into a single number,
+// an array into an array of numbers. A record of the name that has the other shape, or holds text, is
+// skipped as a missing one is.
 
 #include "api/APITypes.hpp"
 
@@ -16,12 +18,19 @@ Int32 ParamRecordCount(API_AddParType** params);
 // Whether the record carries exactly this name.
 bool IsParamNamed(const API_AddParType& record, const char* name);
 
-// Writes a simple value into every record of that name.
+// Whether the record is a single number (of any number type), or an array of numbers.
+bool HoldsSingleNumber(const API_AddParType& record);
+bool HoldsNumberArray(const API_AddParType& record);
+
+// Writes a single value into the record when it holds a single number; answers whether it did.
+bool WriteRealRecord(API_AddParType& record, double value);
+
+// Writes a single value into every record of that name.
 void WriteRealParam(API_AddParType** params, const char* name, double value);
 
 // Makes one record an array of rows x columns doubles, filled row after row from `values`, which holds
-// at least rows x columns of them. The value handle is resized first; when the host cannot resize it the
-// record is left as it was. Answers whether the record was written.
+// at least rows x columns of them. The value handle is resized first; when the host cannot resize it, or
+// the record is not an array of numbers, the record is left as it was. Answers whether it was written.
 bool WriteArrayRecord(API_AddParType& record, Int32 rows, Int32 columns, const double* values);
 
 // The same for every record of that name.

@@ -88,15 +88,15 @@ void WriteWallParameters(API_AddParType** params, const WallSideFrame& frame, do
     for (Int32 i = 0; i < count; ++i) {
         API_AddParType& record = (*params)[i];
         if (IsParamNamed(record, "lt_wall_length"))
-            record.value.real = frame.length;
+            WriteRealRecord(record, frame.length);
         else if (basic)
             continue;
         else if (IsParamNamed(record, "lt_wall_height"))
-            record.value.real = height;
+            WriteRealRecord(record, height);
         else if (IsParamNamed(record, "lt_refside"))
-            record.value.real = 0.0;
+            WriteRealRecord(record, 0.0);
         else if (IsParamNamed(record, "lt_bSameDirection"))
-            record.value.real = frame.sameDirection ? 1.0 : 0.0;
+            WriteRealRecord(record, frame.sameDirection ? 1.0 : 0.0);
         else if (IsParamNamed(record, "lt_angles") && !values.empty())
             WriteArrayRecord(record, static_cast<Int32>(values.size() / 2), 2, values.data());
     }

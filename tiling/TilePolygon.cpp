@@ -1,5 +1,6 @@
 #include "TilePolygon.hpp"
 
+#include "IntegerConversion.hpp"
 #include "TileParameters.hpp"
 #include "VectorHelpers.hpp"
 
@@ -134,7 +135,7 @@ void TilePolygon::AppendContourWithArcs(API_Coord** coords, Int32 firstIndex, In
         const double pieceCount = std::ceil(std::fabs(angle / kFullCircle) * segmentsPerCircle);
         if (!(pieceCount <= 65535.0))
             continue;
-        const UInt16 pieces = static_cast<UInt16>(pieceCount);
+        const UInt16 pieces = lumra::TruncateToInteger<UInt16>(pieceCount);
         for (UInt16 k = 1; k < pieces; ++k)
             target.Push(RotateAroundPoint(begin, center, k * angle / pieces));
     }

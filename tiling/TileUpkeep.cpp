@@ -1,5 +1,6 @@
 #include "TileUpkeep.hpp"
 
+#include "CandidateSides.hpp"
 #include "JunctionAngles.hpp"
 #include "TileParameters.hpp"
 #include "TilePlacement.hpp"
@@ -131,7 +132,7 @@ void TileChange::Commit() {
 bool ReadSameDirection(API_AddParType** params, bool* sameDirection) {
     const Int32 count = ParamRecordCount(params);
     for (Int32 i = 0; i < count; ++i) {
-        if (IsParamNamed((*params)[i], "lt_bSameDirection")) {
+        if (IsParamNamed((*params)[i], "lt_bSameDirection") && HoldsSingleNumber((*params)[i])) {
             // Rounded to the nearest whole number, halves away from zero.
             *sameDirection = std::round((*params)[i].value.real) != 0.0;
             return true;
@@ -146,8 +147,7 @@ bool PlaceTileOnWall(const API_Element& wall, TileChange& tile, GS::Array<TilePo
     bool taken = false;
     {
         ScopedWallRelation relation(wall.header.guid);
-        if (OutlineHasFourCorners(relation.relData)) {
-            SetCandidateWallSides(relation.relData, wall.wall.begC, wall.wall.endC);
+        if (UpdateCandidateWallSides(relation.relData, wall.wall.begC, wall.wall.endC)) {
             bool sameDirection = false;
             // A tile that does not name its side cannot be told which faces are its own: it stays where
             // it is rather than jump to a side it may never have covered.

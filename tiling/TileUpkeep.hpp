@@ -45,11 +45,11 @@ private:
 };
 
 // The wall side a tile lies on, from its own `lt_bSameDirection`: side 0 when set, side 1 when clear.
-// Answers false for a tile whose parameters hold no such value.
+// Answers false for a tile whose parameters hold no such single number.
 bool ReadSameDirection(API_AddParType** params, bool* sameDirection);
 
 // Places a tile of the wall on the wall as it is now: its position, angle and level, its wall parameters
-// and, when the wall's outline is a plain four-cornered one, the candidate sides of the next side pick.
+// and, when the wall's outline qualifies (CandidateSides.hpp), the candidate sides of the next side pick.
 // `polygons` receives the tile polygons of the tile's side, one per face in face order, and the answer
 // tells whether they were taken: not when the outline does not qualify or the tile does not name its
 // side, in which case the tile keeps its parameters, position and angle and takes only the wall's base

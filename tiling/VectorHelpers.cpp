@@ -1,5 +1,7 @@
 #include "VectorHelpers.hpp"
 
+#include "IntegerConversion.hpp"
+
 #include "geometry/Geometry.hpp"
 
 #include <cmath>
@@ -39,9 +41,10 @@ double Length3D(API_Coord3D v) {
 namespace {
 
 // The tiling's angle decisions rest on cosines cut to six decimals: tiny differences in the host's
-// coordinates must not turn "parallel" into "almost parallel".
+// coordinates must not turn "parallel" into "almost parallel". A cosine that is no number (vectors whose
+// squared lengths overflow) cuts to 0: such vectors count as perpendicular, never as parallel.
 double AngleFromCosine(double c) {
-    c = static_cast<double>(static_cast<Int32>(c * 1000000.0)) / 1000000.0;
+    c = static_cast<double>(lumra::TruncateToInteger<Int32>(c * 1000000.0)) / 1000000.0;
     if (c < -1.0 || c > 1.0)
         return 0.0;
     return std::acos(c);
@@ -136,7 +139,7 @@ API_Coord RotateAroundOrigin(API_Coord p, double alpha) {
 }
 
 double TruncateTo4Decimals(double x) {
-    return static_cast<double>(static_cast<Int32>(x * 10000.0)) / 10000.0;
+    return static_cast<double>(lumra::TruncateToInteger<Int32>(x * 10000.0)) / 10000.0;
 }
 
 API_Coord3D WallNormal(const API_Element& wall) {

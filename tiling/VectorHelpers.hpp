@@ -24,7 +24,7 @@ double Length3D(API_Coord3D v);
 
 // The unsigned angle between two vectors, in [0, pi]. The cosine is cut to six decimals first, so nearly
 // parallel vectors read 0.0014142136802445852 (acos 0.999999) rather than a smaller angle; a vector
-// shorter than kAngleLengthEps gives 0.
+// shorter than kAngleLengthEps gives 0, and vectors too long to measure (their cosine is no number) pi/2.
 double AngleBetween2D(API_Coord u, API_Coord v);
 double AngleBetween3D(API_Coord3D u, API_Coord3D v);
 
@@ -58,7 +58,8 @@ API_Sector OffsetSegment(API_Sector s, double d);
 API_Coord RotateAroundPoint(API_Coord p, API_Coord c, double alpha);
 API_Coord RotateAroundOrigin(API_Coord p, double alpha);
 
-// Cut toward zero to four decimals (through a 32-bit integer, so |x| must stay below 214748).
+// Cut toward zero to four decimals, through a 32-bit integer: beyond about ±214748 it answers the nearer
+// end of that range (±214748.3647), and NaN answers 0.
 double TruncateTo4Decimals(double x);
 
 // The unit direction of a wall's reference line turned a quarter turn clockwise (z = 0): the normal on

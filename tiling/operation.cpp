@@ -4,6 +4,7 @@
 
 #include "operation.hpp"
 
+#include "CandidateSides.hpp"
 #include "ObjectData.hpp"
 
 #include "LumraTiling.hpp"
@@ -26,8 +27,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = kPi / 2;
 // Arc angles up to this count as a straight wall.
 constexpr double kStraightArcEps = 0.00001;
-// Directions within this of each other (or of opposite) are parallel.
-constexpr double kParallelAngleEps = 0.002;
 // How far the view reaches beyond the wall's reference line when it is zoomed to.
 constexpr double kZoomMargin = 3.0;
 // The cursor form of every input state during the side pick.
@@ -132,8 +131,7 @@ void ZoomToWall(const API_WallType& wall) {
 void UpdateCandidateSides(const API_Element& wall) {
     API_WallRelation relData{};
     HostGetRelationData(wall.header.guid, API_WallID, &relData, 0);
-    if (OutlineHasFourCorners(relData))
-        SetCandidateWallSides(relData, wall.wall.begC, wall.wall.endC);
+    UpdateCandidateWallSides(relData, wall.wall.begC, wall.wall.endC);
     HostDisposeRelationData(&relData);
 }
 
@@ -190,29 +188,6 @@ void ShowTilingMessage(TilingMessage item) {
     GS::UniString text;
     GetResourceUniString(&text, kMessagesStrResID, item);
     HostReport(text, true);
-}
-
-bool OutlineHasFourCorners(const API_WallRelation& relData) {
-    constexpr Int32 kClosingPoint = 5;
-    if (relData.pends == nullptr || BMGetHandleSize(relData.pends) < static_cast<Int32>(2 * sizeof(Int32)))
-        return false;
-    if ((*relData.pends)[1] != kClosingPoint)
-        return false;
-    return relData.coords != nullptr &&
-           BMGetHandleSize(relData.coords) >= static_cast<Int32>((kClosingPoint + 1) * sizeof(API_Coord));
-}
-
-void SetCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
-                           const API_Coord& wallEnd) {
-    const API_Coord* p = *relData.coords; // p[1] to p[4]: the corners, counted from 1
-    const double a = AngleBetween2D(Difference2D(wallBeg, wallEnd), Difference2D(p[1], p[2]));
-    if (a < kParallelAngleEps || std::fabs(a - kPi) < kParallelAngleEps) {
-        candidateWallSides[0] = API_Sector{p[1], p[2]};
-        candidateWallSides[1] = API_Sector{p[4], p[3]};
-    } else {
-        candidateWallSides[0] = API_Sector{p[1], p[4]};
-        candidateWallSides[1] = API_Sector{p[2], p[3]};
-    }
 }
 
 namespace {

@@ -12,9 +12,10 @@ inline constexpr char wallTileLibPartId[] =
 inline constexpr char slabTileLibPartId[] =
     "{9E389B03-B6B4-4BC9-BDEC-D4A38A514FE1}-{00000000 0000-0000-0000-000000000000}";
 
-// The two long sides of the wall being picked (side 1, side 2), each running from the wall's begin end
-// towards its end end. They keep their values from one wall, and one command, to the next: a wall whose
-// outline is not a plain four-cornered one is offered the sides of the wall before it.
+// The two long sides of the wall being picked (side 1, side 2), found in its outline (CandidateSides.hpp),
+// both running from the end of the wall that holds the outline's first corner. They keep their values
+// from one wall, and one command, to the next: a wall whose outline does not qualify is offered the sides
+// of the wall before it.
 extern API_Sector candidateWallSides[2];
 
 // Messages of the tiling commands (the add-on's message list).
@@ -30,13 +31,6 @@ enum TilingMessage : Int32 {
 
 // Shows one message of the add-on's message list in the host's report dialog.
 void ShowTilingMessage(TilingMessage item);
-
-// Whether a wall's outline, as its relation data holds it, is four corners and the closing point.
-bool OutlineHasFourCorners(const API_WallRelation& relData);
-// Sets candidateWallSides from the four corners of such an outline: the edge from the first corner that
-// runs along the reference line (begin to end) and the edge facing it.
-void SetCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
-                           const API_Coord& wallEnd);
 
 // A picked wall side: the part of the clicked candidate side that faces the other one, turned so that
 // the wall's reference line lies on its left, and whether the click chose candidate side 1.

@@ -1,6 +1,7 @@
 // "Tile selected items" through the simulated host: the refusals with their messages, the cancels that
 // create nothing, and the order of the two groups.
 
+#include "CandidateSides.hpp"
 #include "operation.hpp"
 
 #include "TilingTestSupport.hpp"
@@ -265,8 +266,7 @@ TEST(TileSidePick, CandidateSidesRunAlongTheReferenceLine) {
         API_WallRelation relData{};
         relData.coords = tilingtest::MakeHandle(coords);
         relData.pends = tilingtest::MakeHandle(std::vector<Int32>{0, 5});
-        ASSERT_TRUE(OutlineHasFourCorners(relData)) << c.name;
-        SetCandidateWallSides(relData, {0, 0}, {5, 0});
+        ASSERT_TRUE(UpdateCandidateWallSides(relData, {0, 0}, {5, 0})) << c.name;
         EXPECT_EQ(candidateWallSides[0].c1.x, c.side1.c1.x) << c.name;
         EXPECT_EQ(candidateWallSides[0].c2.x, c.side1.c2.x) << c.name;
         EXPECT_EQ(candidateWallSides[1].c1.y, c.side2.c1.y) << c.name;
@@ -275,11 +275,11 @@ TEST(TileSidePick, CandidateSidesRunAlongTheReferenceLine) {
         BMKillHandle(&relData.pends);
     }
     API_WallRelation none{};
-    EXPECT_FALSE(OutlineHasFourCorners(none));
+    EXPECT_FALSE(UpdateCandidateWallSides(none, {0, 0}, {5, 0}));
     API_WallRelation five{};
     five.pends = tilingtest::MakeHandle(std::vector<Int32>{0, 6});
     five.coords = tilingtest::MakeHandle(std::vector<API_Coord>(7));
-    EXPECT_FALSE(OutlineHasFourCorners(five));
+    EXPECT_FALSE(UpdateCandidateWallSides(five, {0, 0}, {5, 0})) << "six points, all at the origin";
     BMKillHandle(&five.coords);
     BMKillHandle(&five.pends);
 }
