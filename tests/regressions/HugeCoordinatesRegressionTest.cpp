@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -17,16 +16,33 @@ namespace {
 using tilingtest::ParamOf;
 using tilingtest::Tiles;
 
-std::string Number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
+// The scene reader refuses coordinates no plan holds, so the far wall, its click and its edit are made
+// here as the host would take them, without a scene.
+API_Guid AddFarWall(testkit::TestHost& t, const std::string& id, double s) {
+    return t.Add(R"({"id": ")" + id + R"(", "type": "wall", "begin": [0, 0], "end": [5, 0]})",
+                 [s](sim::Element& e) {
+                     e.record.wall.begC = {s, s};
+                     e.record.wall.endC = {3 * s, 2 * s};
+                 });
 }
 
-// A wall from (s, s) to (3s, 2s).
-std::string FarWall(const std::string& id, double s) {
-    return R"({"id": ")" + id + R"(", "type": "wall", "begin": [)" + Number(s) + ", " + Number(s) +
-           "], \"end\": [" + Number(3 * s) + ", " + Number(2 * s) + "]}";
+sim::Answer Click(double x, double y) {
+    sim::Answer a;
+    a.dialog = "point";
+    a.click = API_Coord{x, y};
+    return a;
+}
+
+// Moves a wall as a user's edit does: the record before it stays readable while the add-on is told.
+void MoveWall(testkit::TestHost& t, const API_Guid& guid, double s) {
+    sim::Element* e = t.Project().Find(guid);
+    const API_Element before = e->record;
+    e->record.wall.begC = {s, s};
+    e->record.wall.endC = {3 * s, 2 * s};
+    e->previous = before;
+    t.Project().Changed(guid);
+    t.Host().NotifyElement(guid, t.Host().EditedElementCode());
+    e->previous.reset();
 }
 
 struct Outcome {
@@ -38,11 +54,16 @@ struct Outcome {
 Outcome TileNearAndFar(double s) {
     testkit::TestHost t;
     const API_Guid nearWall = t.Add(R"({"id": "near", "type": "wall", "begin": [0, 0], "end": [5, 0]})");
-    const API_Guid farWall = t.Add(FarWall("far", s));
+    const API_Guid farWall = AddFarWall(t, "far", s);
     t.Host().Select({farWall, nearWall});
-    t.Play(R"([{"do": "menu", "item": "Tile selected items", "answers": [{"dialog": "settings", "ok": true},
-               {"dialog": "point", "click": [)" +
-           Number(2 * s) + ", " + Number(1.6 * s) + R"(]}, {"dialog": "point", "click": [2.5, 0.6]}]}])");
+    sim::Answer settings;
+    settings.dialog = "settings";
+    t.Host().GetAnswers().Push(settings);
+    t.Host().GetAnswers().Push(Click(2 * s, 1.6 * s));
+    t.Host().GetAnswers().Push(Click(2.5, 0.6));
+    bool found = false;
+    t.Host().ChooseMenuItem("Tile selected items", &found);
+    EXPECT_TRUE(found);
     EXPECT_EQ(t.Journal().Count("deselect"), 1u) << s << ": the command ran to its end";
     Outcome outcome;
     const sim::Element* nearTile = nullptr;
@@ -61,8 +82,7 @@ Outcome TileNearAndFar(double s) {
         EXPECT_EQ(nearTile->record.object.pos.y, 0.0) << s;
     }
     const std::size_t notifications = t.Journal().Count("notify");
-    t.Play(R"([{"do": "edit", "id": "near", "set": {"begin": [)" + Number(s) + ", " + Number(s) +
-           "], \"end\": [" + Number(3 * s) + ", " + Number(2 * s) + "]}}]");
+    MoveWall(t, nearWall, s);
     EXPECT_GT(t.Journal().Count("notify"), notifications) << s << ": the tiled wall was retiled";
     return outcome;
 }

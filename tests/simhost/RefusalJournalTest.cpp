@@ -49,7 +49,9 @@ GSErrCode ChooseBody(Int32 index) {
 TEST(RefusalJournal, EachRefusedRequestIsJournalledOncePerStep) {
     TestHost t;
     const API_Guid wall = t.Add(R"({"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0]})");
-    const API_Guid point = t.Add(R"({"id": "dot", "type": "wall", "begin": [8, 0], "end": [8, 0]})");
+    // A wall of no length, which no scene may hold: made from a plain wall.
+    const API_Guid point = t.Add(R"({"id": "dot", "type": "wall", "begin": [8, 0], "end": [9, 0]})",
+                                 [](sim::Element& e) { e.record.wall.endC = e.record.wall.begC; });
     const API_Guid slab = t.Add(R"({"id": "s", "type": "slab", "outline": [[0, 1], [1, 1], [1, 2]]})");
     const API_Guid window = t.Add(R"({"id": "win", "type": "window", "wall": "w", "at": 1})");
     t.Journal().SetStep(1);
