@@ -16,7 +16,7 @@ seconds=${1:-30}
 shift || true
 
 cmake -S fuzz -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${JOBS:-$(nproc)}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -38,7 +38,7 @@ run_one() {
     echo "$rc" >"$dir/logs/$target.rc"
 }
 
-jobs=${FUZZ_JOBS:-$(nproc)}
+jobs=${FUZZ_JOBS:-${JOBS:-$(nproc)}}
 for target in "${targets[@]}"; do
     if [ ! -x "$dir/fuzz_$target" ]; then
         echo "fuzz: no target '$target'" >&2
