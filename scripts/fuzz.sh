@@ -31,6 +31,9 @@ run_one() {
     local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                    -artifact_prefix="$dir/artifacts/$target-")
     [ -f "fuzz/dict/$target.dict" ] && options+=(-dict="fuzz/dict/$target.dict")
+    # Scenes are long texts (the room example is 1,800 bytes): libFuzzer's default bound of 4,096 bytes
+    # would keep it from growing one into a building. The harness bounds what it plays, not the text.
+    [ "$target" = scene ] && options+=(-max_len=65536)
     mkdir -p "$dir/corpus/$target"
     local rc=0
     "$dir/fuzz_$target" "${options[@]}" "$dir/corpus/$target" "fuzz/corpus/$target" >"$dir/logs/$target.log" 2>&1 ||
