@@ -82,6 +82,8 @@ constexpr const char* kLanguageNames[] = {"iUi_Language",    "ui_Language_HUN", 
 // update check never looks up.
 inline bool UpdateServerIsInInvalidDomain() {
     std::string host = LUMRA_UPDATE_HOST;
+    if (!host.empty() && host[0] != '[')
+        host = host.substr(0, host.find(':')); // without a port
     for (char& c : host)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!host.empty() && host.back() == '.')
