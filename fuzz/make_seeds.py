@@ -143,3 +143,70 @@ write("tile_polygon", "slab_arc", memo(slab, [0, 5], [(2, 3, 0.5)]))
 write("tile_polygon", "slab_hole_clockwise",
       memo(slab + [(1, 1), (1, 2), (2, 2), (2, 1), (1, 1)], [0, 5, 10], [(7, 8, -math.pi)]))
 write("tile_polygon", "ends_out_of_range", memo(slab, [0, 9, 3, -4], [(1, 40, 1.0)], first=-3, end=200))
+
+# ---- scene: a scene's text, a NUL byte, then the user's bytes for "Tile selected items" (fuzz/scene.cpp)
+
+
+def settings(cancel=False, sizes=None, part=None):
+    choice = 7 if cancel else {None: 0, "other": 6, "unknown": 5}[part]
+    if sizes is None:
+        return bytes([choice])
+    return bytes([choice | 8]) + b"".join(real(s) for s in sizes)
+
+
+def click(beside, along=0, cursors=()):
+    """A click `beside` the wall's reference line (to its left), `along` it (a byte, 0 the middle)."""
+    out = bytes([len(cursors)])
+    for c_along, c_beside in cursors:
+        out += bytes([c_along]) + real(c_beside)
+    return out + bytes([along]) + real(beside)
+
+
+CANCEL_CLICK = b"\x0f"
+
+ROOM = """{"stories": [{"index": 0, "level": 0.0}],
+ "elements": [
+  {"id": "south", "type": "wall", "begin": [0, 0], "end": [5, 0], "thickness": 0.3},
+  {"id": "east", "type": "wall", "begin": [5, 0], "end": [5, 4], "thickness": 0.3},
+  {"id": "north", "type": "wall", "begin": [5, 4], "end": [0, 4], "thickness": 0.3},
+  {"id": "west", "type": "wall", "begin": [0, 4], "end": [0, 0], "thickness": 0.3},
+  {"id": "door1", "type": "door", "wall": "south", "at": 0.8, "width": 0.9, "height": 2.1},
+  {"id": "win1", "type": "window", "wall": "north", "at": 1.5, "width": 1.2, "height": 1.0, "sill": 0.9},
+  {"id": "floor", "type": "slab", "outline": [[0, 0], [5, 0], [5, 4], [0, 4]],
+   "holes": [[[3.5, 2.5], [4.2, 2.5], [4.2, 3.2], [3.5, 3.2]]], "arcs": [{"from": 2, "to": 3, "angle": 0.5}]}
+ ],
+ "script": [
+  {"do": "edit", "id": "south", "set": {"end": [6, 0]}},
+  {"do": "create", "element": {"id": "east2", "type": "wall", "begin": [6, 0], "end": [6, 4]}},
+  {"do": "delete", "ids": ["east"]},
+  {"do": "notify", "id": "north", "code": 12}
+ ]}"""
+
+PARTITION = """{"elements": [
+  {"id": "a", "type": "wall", "begin": [0, 0], "end": [6, 0], "offset": 0.1},
+  {"id": "b", "type": "wall", "begin": [6, 0], "end": [6, 4], "thickness": 0.25},
+  {"id": "t", "type": "wall", "begin": [3, 0.15], "end": [3, 3], "thickness": 0.2, "flipped": true},
+  {"id": "x", "type": "wall", "begin": [1, -1], "end": [1, 2]},
+  {"id": "c", "type": "wall", "begin": [8, 0], "end": [8, 4], "arc": 1.2}
+ ],
+ "script": [
+  {"do": "edit", "id": "t", "set": {"thickness": 0.4}},
+  {"do": "select", "ids": ["a", "t"]},
+  {"do": "menu", "item": "Tile selected items",
+   "answers": [{"dialog": "settings", "ok": true}, {"dialog": "point", "click": [2, -1]},
+               {"dialog": "point", "click": [2.5, 1]}]},
+  {"do": "delete", "ids": ["a"]}
+ ]}"""
+
+
+def scene_seed(name, text, user):
+    write("scene", name, text.encode() + b"\x00" + user)
+
+
+room_walls = click(0.5, cursors=[(0, -0.5)]) + click(-0.5) + click(0.5, along=64) + click(-0.75)
+scene_seed("room_tiled", ROOM, b"\x00" + settings(sizes=[0.25, 0.25, 0.01]) + room_walls + settings())
+scene_seed("room_walls_cancelled", ROOM, b"\x01" + settings() + click(0.5) + CANCEL_CLICK)
+scene_seed("room_wrong_part", ROOM, b"\x02" + settings(part="other"))
+scene_seed("room_picked", ROOM, b"\x07" + bytes([1, 0, 1, 1, 1, 1, 1]) + settings() + click(0.2) * 3)
+scene_seed("partition_tiled", PARTITION, b"\x00" + settings() + click(0.3) + click(-0.3) + click(0.2) +
+           click(-0.2, along=200) + click(1.0))

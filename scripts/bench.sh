@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
 cmake -S . -B "$dir" -DLUMRA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target lumra_bench addons
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target lumra_bench addons
 exec ./"$dir"/bench/lumra_bench "$@"

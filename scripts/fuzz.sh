@@ -16,7 +16,7 @@ seconds=${1:-30}
 shift || true
 
 cmake -S fuzz -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${JOBS:-$(nproc)}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -31,6 +31,9 @@ run_one() {
     local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                    -artifact_prefix="$dir/artifacts/$target-")
     [ -f "fuzz/dict/$target.dict" ] && options+=(-dict="fuzz/dict/$target.dict")
+    # Scenes are long texts (the room example is 1,800 bytes): libFuzzer's default bound of 4,096 bytes
+    # would keep it from growing one into a building. The harness bounds what it plays, not the text.
+    [ "$target" = scene ] && options+=(-max_len=65536)
     mkdir -p "$dir/corpus/$target"
     local rc=0
     "$dir/fuzz_$target" "${options[@]}" "$dir/corpus/$target" "fuzz/corpus/$target" >"$dir/logs/$target.log" 2>&1 ||
@@ -38,7 +41,7 @@ run_one() {
     echo "$rc" >"$dir/logs/$target.rc"
 }
 
-jobs=${FUZZ_JOBS:-$(nproc)}
+jobs=${FUZZ_JOBS:-${JOBS:-$(nproc)}}
 for target in "${targets[@]}"; do
     if [ ! -x "$dir/fuzz_$target" ]; then
         echo "fuzz: no target '$target'" >&2

@@ -73,7 +73,7 @@ TEST_P(LibraryLoading, MenuLoadReportsSuccessAndWritesTheOptionsBackUnchanged) {
     const sim::ParamList before = b.GlobalParams();
     testkit::StderrCapture err;
     b.Host().ChooseMenuItem(kLoadLibraryItem);
-    EXPECT_THAT(err.Lines(), ElementsAre(UnresolvedServerLine())) << "the update check runs first";
+    EXPECT_THAT(err.Lines(), ElementsAre(FailedUpdateCheckLine())) << "the update check runs first";
     EXPECT_THAT(LoadSteps(b.Journal()),
                 ElementsAre("addLibrary", "report", "getViewOptions", "changeViewOptions"));
     const sim::JournalEntry* report = b.Journal().LastOfKind("report");
@@ -90,7 +90,8 @@ TEST_P(LibraryLoading, SilentLoadWritesTheLanguageAndRunsTheScript) {
     MarkLanguageParams(b.GlobalParams());
     testkit::StderrCapture err;
     EXPECT_EQ(b.Host().NotifyProjectEvent(kReloadEvent, 0), NoError);
-    EXPECT_THAT(err.Lines(), ElementsAre(UnresolvedServerLine())) << "the silent load checks for updates too";
+    EXPECT_THAT(err.Lines(), ElementsAre(FailedUpdateCheckLine()))
+        << "the silent load checks for updates too";
     EXPECT_THAT(LoadSteps(b.Journal()),
                 ElementsAre("addLibrary", "getViewOptions", "changeViewOptions", "paramScript"));
     ExpectLanguageWritten(b.GlobalParams(), GetParam());
@@ -123,7 +124,7 @@ TEST_P(LibraryLoading, MenuLoadWithoutTheLibraryReportsTheFailure) {
         const sim::ParamList before = b.GlobalParams();
         testkit::StderrCapture err;
         b.Host().ChooseMenuItem(kLoadLibraryItem);
-        EXPECT_THAT(err.Lines(), ElementsAre(UnresolvedServerLine()));
+        EXPECT_THAT(err.Lines(), ElementsAre(FailedUpdateCheckLine()));
         EXPECT_THAT(LoadSteps(b.Journal()), ElementsAre("addLibrary", "report")) << "no options are read";
         const sim::JournalEntry* report = b.Journal().LastOfKind("report");
         ASSERT_NE(report, nullptr);
@@ -142,7 +143,7 @@ TEST_P(LibraryLoading, SilentLoadWithoutTheLibraryShowsAndWritesNothing) {
         const sim::ParamList before = b.GlobalParams();
         testkit::StderrCapture err;
         EXPECT_EQ(b.Host().NotifyProjectEvent(kReloadEvent, 0), NoError);
-        EXPECT_THAT(err.Lines(), ElementsAre(UnresolvedServerLine()));
+        EXPECT_THAT(err.Lines(), ElementsAre(FailedUpdateCheckLine()));
         EXPECT_THAT(LoadSteps(b.Journal()), ElementsAre("addLibrary"));
         ExpectSameValues(before, b.GlobalParams());
         EXPECT_EQ(b.Global().scriptRuns, 0);

@@ -11,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -77,9 +78,28 @@ constexpr const char* kLanguageNames[] = {"iUi_Language",    "ui_Language_HUN", 
                                           "ui_Language_ENG", "ui_Language_OTH", "ui_Language_ROM",
                                           "ui_Language_POL"};
 
-// The line a failed update check writes; the builds' update server lies in the reserved "invalid" domain.
-inline std::string UnresolvedServerLine() {
-    return std::string("curl_easy_perform() failed: ") + curl_easy_strerror(CURLE_COULDNT_RESOLVE_HOST);
+// Whether the build's update server lies in the reserved "invalid" domain (the default), whose names the
+// update check never looks up.
+inline bool UpdateServerIsInInvalidDomain() {
+    std::string host = LUMRA_UPDATE_HOST;
+    if (!host.empty() && host[0] != '[')
+        host = host.substr(0, host.find(':')); // without a port
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!host.empty() && host.back() == '.')
+        host.pop_back();
+    const std::string domain = ".invalid";
+    return host == "invalid" || (host.size() > domain.size() &&
+                                 host.compare(host.size() - domain.size(), domain.size(), domain) == 0);
+}
+
+// The line the update check of a load writes, whatever server the build names: an "invalid" name cannot
+// be resolved; any other server is asked through the tests' proxy on the loopback interface
+// (testkit::KeepRequestsOnLoopback), where nothing listens.
+inline std::string FailedUpdateCheckLine() {
+    const CURLcode failure =
+        UpdateServerIsInInvalidDomain() ? CURLE_COULDNT_RESOLVE_HOST : CURLE_COULDNT_CONNECT;
+    return std::string("curl_easy_perform() failed: ") + curl_easy_strerror(failure);
 }
 
 class ScratchFolder {
