@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace updatetest;
@@ -206,12 +209,22 @@ TEST(UpdateQuery, NamesInTheInvalidDomainAreNeverLookedUp) {
 TEST(UpdateQuery, ASelfSignedCertificateFailsVerification) {
     SelfSignedTlsServer server(Answer("4", "0", "0"));
     ASSERT_TRUE(server.HasCertificate());
-    testkit::StderrCapture err;
-    UpdateResult result = Query(server.Url());
+    // Reading the system's certificates can use up the one-second transfer budget on a busy machine (the
+    // more so under the sanitizers). A query that ran out of time shows nothing about verification, so it
+    // is asked again, a few times at most.
+    std::vector<std::string> lines;
+    UpdateResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        testkit::StderrCapture err;
+        result = Query(server.Url());
+        lines = err.Lines();
+        if (lines != std::vector<std::string>{FailureLine(CURLE_OPERATION_TIMEDOUT)})
+            break;
+    }
     EXPECT_FALSE(result.updateAvailable) << "an unverified server is not believed";
     EXPECT_TRUE(result.updateLocation.empty());
-    ASSERT_EQ(err.Lines().size(), 1u);
-    EXPECT_THAT(err.Lines()[0],
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0],
                 AnyOf(FailureLine(CURLE_PEER_FAILED_VERIFICATION), FailureLine(CURLE_SSL_CACERT_BADFILE)));
     EXPECT_EQ(server.CompletedHandshakes(), 0);
     EXPECT_THAT(server.Requests(), IsEmpty());
