@@ -115,6 +115,50 @@ TEST(TilingExamples, TheTJunctionTilesBothSidesOfBothWalls) {
         EXPECT_TRUE(Has(links, pair)) << pair;
 }
 
+// The cross: four walls from one point, 0.3 thick east and west, 0.2 north and south, all centred on
+// their reference lines; a door in the east wall. Both sides of every wall are tiled, then the north
+// wall is made 0.4 thick and the west wall turned to end at (-4, 1). Each face ends where its side line
+// meets the side line of the next wall round the joint point.
+TEST(TilingExamples, TheCrossIsTiledOnEveryFaceAndFollowsItsEdits) {
+    const picojson::object report = RunExample("cross");
+    ASSERT_FALSE(report.empty());
+    // The turned west wall: its direction, and its right (upper) and left side lines, p . n = ±0.15 with
+    // n = (1, 4) / √17 its right normal.
+    const double root17 = std::sqrt(17.0);
+    const API_Coord n{1 / root17, 4 / root17};
+    const API_Coord westRightEnd{-4 + 0.15 * n.x, 1 + 0.15 * n.y};
+    const API_Coord westLeftEnd{-4 - 0.15 * n.x, 1 - 0.15 * n.y};
+    const double northLeftMeetsWest = (0.15 * root17 + 0.2) / 4;   // y where x = -0.2 meets the right line
+    const double southRightMeetsWest = (-0.15 * root17 + 0.1) / 4; // y where x = -0.1 meets the left line
+    const struct {
+        const char* tile;
+        API_Coord from;
+        API_Coord to;
+    } faces[] = {
+        {"tile-1", {0.2, 0.15}, {4, 0.15}},                   // east, north side: at the north wall's face
+        {"tile-5", {0.1, -0.15}, {4, -0.15}},                 // east, south side
+        {"tile-2", {0.2, 0.15}, {0.2, 4}},                    // north, east side
+        {"tile-6", {-0.2, northLeftMeetsWest}, {-0.2, 4}},    // north, west side
+        {"tile-7", {-0.2, northLeftMeetsWest}, westRightEnd}, // west, north side
+        {"tile-3", {-0.1, southRightMeetsWest}, westLeftEnd}, // west, south side
+        {"tile-4", {-0.1, southRightMeetsWest}, {-0.1, -4}},  // south, west side
+        {"tile-8", {0.1, -0.15}, {0.1, -4}},                  // south, east side
+    };
+    for (const auto& f : faces) {
+        const FaceSpan span = SpanOf(Element(report, f.tile));
+        EXPECT_TRUE(SpansBetween(span, f.from, f.to)) << f.tile;
+        EXPECT_EQ(span.bottom, 0.0) << f.tile;
+        EXPECT_EQ(span.top, 3.0) << f.tile;
+    }
+    // The door, 1 to 1.9 from the east wall's begin point, seen from both sides.
+    ExpectWallFace(Element(report, "tile-1"),
+                   {{0.199999, 0}, {0.199999, 3}, {4, 3}, {4, 0}, {1.9, 0}, {1.9, 2.1}, {1, 2.1}, {1, 0}});
+    ExpectWallFace(Element(report, "tile-5"),
+                   {{0, 0}, {0, 3}, {3.9, 3}, {3.9, 0}, {3, 0}, {3, 2.1}, {2.1, 2.1}, {2.1, 0}});
+    EXPECT_DOUBLE_EQ(Param(Element(report, "tile-7"), "lt_wall_length"), root17);
+    EXPECT_EQ(Items(report, "elements").size(), 5u + 8u);
+}
+
 TEST(TilingExamples, TheSlabsAreTiledFromTheirFirstVertex) {
     const picojson::object report = RunExample("slab");
     ASSERT_FALSE(report.empty());
