@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct HubWall {
     double right;
     bool drawnIn = false;
     double length = 4.0;
+    bool flipped = false; // side 1 on the right of the wall as drawn
 };
 
 // One face of the joint: where it ends at the joint point. With `meets` < 0 it is cut square there.
@@ -102,10 +104,11 @@ API_Coord FarEnd(const Hub& hub, const HubFace& f, const Placement& at) {
 
 std::string WallJson(const HubWall& w, const Placement& at) {
     const API_Coord far = Add(at.at, Direction(w, at), w.length);
-    // The scene's offset is the distance of the face on the left of the wall as drawn.
+    // The scene's offset is the distance of side 1, on the left of the wall as drawn unless it is flipped.
     return R"({"id": ")" + w.id + R"(", "type": "wall", "begin": )" + Point(w.drawnIn ? far : at.at) +
            ", \"end\": " + Point(w.drawnIn ? at.at : far) + R"(, "thickness": )" + Num(w.left + w.right) +
-           R"(, "offset": )" + Num(w.drawnIn ? w.right : w.left) + "}";
+           R"(, "offset": )" + Num(w.drawnIn != w.flipped ? w.right : w.left) + R"(, "flipped": )" +
+           (w.flipped ? "true" : "false") + "}";
 }
 
 API_Coord ClickFor(const HubWall& w, Side side, const Placement& at) {
@@ -183,8 +186,10 @@ const Hub kHubs[] = {
      {{"e", 0, 0.15, 0.15}, {"n", 90, 0.15, 0.15, true}, {"w", 180, 0.15, 0.15}, {"s", 270, 0.15, 0.15, true}},
      {{0, L, 1, R}, {0, R, 3, L}, {1, L, 2, R}, {1, R, 0, L}, {2, L, 3, R}, {2, R, 1, L}, {3, L, 0, R},
       {3, R, 2, L}}},
+    // b and c flipped.
     {"four walls of their own thicknesses and offsets",
-     {{"a", 0, 0.1, 0.2}, {"b", 70, 0.05, 0.15, true}, {"c", 160, 0.25, 0.0}, {"d", 250, 0.05, 0.05, true}},
+     {{"a", 0, 0.1, 0.2}, {"b", 70, 0.05, 0.15, true, 4.0, true}, {"c", 160, 0.25, 0.0, false, 4.0, true},
+      {"d", 250, 0.05, 0.05, true}},
      {{0, L, 1, R}, {0, R, 3, L}, {1, L, 2, R}, {1, R, 0, L}, {2, L, 3, R}, {2, R, 1, L}, {3, L, 0, R},
       {3, R, 2, L}}},
     // A corner of a and b, and a thinner partition c continuing a: a and c are cut square on their
@@ -212,6 +217,13 @@ const Hub kHubs[] = {
 };
 // clang-format on
 
+const Hub& HubNamed(const std::string& name) {
+    for (const Hub& hub : kHubs)
+        if (hub.name == name)
+            return hub;
+    throw std::runtime_error("no joint " + name);
+}
+
 const Placement kPlacements[] = {{{0, 0}, 0.0}, {{7.25, -3.5}, 0.4}, {{-2, 11}, -2.1}};
 
 class JointTiling : public RunnerScenes {};
@@ -231,7 +243,7 @@ TEST_F(JointTiling, EveryFaceAtAJointEndsWhereTheNeighbouringFacesMeet) {
 // The shallow joint in numbers: the faces are as long as the walls, not 9 m and 1 m as a mitre far
 // behind the joint point would make them.
 TEST_F(JointTiling, AShallowJointLeavesTheOuterFacesAsLongAsTheWalls) {
-    const Hub& hub = kHubs[6];
+    const Hub& hub = HubNamed("shallow joint of a thick and a thin wall");
     const Report report = Play(HubScene(hub, kPlacements[0]));
     const std::vector<std::string> tiles = TilesOfFaces(hub, report);
     ASSERT_EQ(tiles.size(), 4u);
@@ -246,7 +258,7 @@ TEST_F(JointTiling, AShallowJointLeavesTheOuterFacesAsLongAsTheWalls) {
 
 // Two walls of uneven offsets keep the mitre they always had.
 TEST_F(JointTiling, TheMitreOfTwoWallsOfUnevenOffsetsIsUnchanged) {
-    const Hub& hub = kHubs[5];
+    const Hub& hub = HubNamed("two walls of uneven offsets");
     const Report report = Play(HubScene(hub, kPlacements[0]));
     const std::vector<std::string> tiles = TilesOfFaces(hub, report);
     ASSERT_EQ(tiles.size(), 4u);
@@ -273,7 +285,7 @@ TEST_F(JointTiling, TheTilesOfACrossFollowAnEditOfOneOfItsWalls) {
          R"({"begin": [2, 4]})",
          {"n", std::atan2(4.0, 2.0) * 180 / kPi, 0.15, 0.15, true, std::sqrt(20.0)}},
     };
-    const Hub& cross = kHubs[0];
+    const Hub& cross = HubNamed("cross");
     const Placement& at = kPlacements[0];
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
@@ -294,7 +306,7 @@ TEST_F(JointTiling, TheTilesOfACrossFollowAnEditOfOneOfItsWalls) {
 // joint point, their faces on the deleted wall's side run up to it, and the deleted wall's tiles go with
 // it.
 TEST_F(JointTiling, DeletingAWallOfTheCrossLeavesAJointOfThree) {
-    const Hub& cross = kHubs[0];
+    const Hub& cross = HubNamed("cross");
     const Placement& at = kPlacements[1];
     const Report report = Play(HubScene(cross, at, R"(, {"do": "delete", "ids": ["n"]})"));
     ASSERT_FALSE(report.empty());
@@ -332,8 +344,7 @@ TEST_F(JointTiling, ACurvedOrSlantedNeighbourEndsTheTiledFacesWhereItBegins) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string wall =
-            R"({"id": "w", "type": "wall", "begin": [-4, 0], "end": [0, 0], "thickness": 0.3,
-                                     "offset": 0.15})";
+            R"({"id": "w", "type": "wall", "begin": [-4, 0], "end": [0, 0], "offset": 0.15})";
         const Report report = Play(Scene(wall + ", " + c.neighbour, TileSideSteps("w", {-2, 0.6}) + ", " +
                                                                         TileSideSteps("w", {-2, -0.6})));
         ASSERT_FALSE(report.empty());
