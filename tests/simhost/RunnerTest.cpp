@@ -115,4 +115,28 @@ TEST_F(RunnerTest, ARefusedNeighbourShowsInThePrintedReport) {
         << run.out;
 }
 
+TEST_F(RunnerTest, AWallThatGetsNoTileShowsWhyInThePrintedReport) {
+    // The short wall w lies between two walls that leave its ends at 20 degrees to either side: the
+    // corners of its two ends cross, so the host has no footprint for it. Picked all the same, it gets no
+    // tile, and the account names the requests the host refused.
+    const std::string scene = Write("no-tile.json", R"({"libraries": ["lumra_Tiling"],
+        "elements": [{"id": "a", "type": "wall", "begin": [0, 0], "end": [3.7588, 1.3681], "offset": 0.15},
+                     {"id": "w", "type": "wall", "begin": [0, 0], "end": [0.3, 0], "offset": 0.15},
+                     {"id": "b", "type": "wall", "begin": [0.3, 0], "end": [-3.4588, 1.3681], "offset": 0.15}],
+        "script": [{"do": "select", "ids": ["w"]}, {"do": "menu", "item": "Tile selected items",
+                    "answers": [{"dialog": "settings", "ok": true}, {"dialog": "point", "click": [0.15, -0.6]}]}]})");
+    RunResult run = Runner("run " + scene, dir + "/err");
+    ASSERT_EQ(run.exitCode, 0) << ReadAll(dir + "/err");
+    const std::size_t step = run.out.find("Step 2:\n");
+    const std::size_t elements = run.out.find("Elements:\n");
+    ASSERT_NE(step, std::string::npos) << run.out;
+    ASSERT_NE(elements, std::string::npos) << run.out;
+    const std::string account = run.out.substr(step, elements - step);
+    EXPECT_NE(account.find("  refused  error=\"APIERR_NOTSUPPORTED\"  id=\"w\"  request=\"Get3DInfo\"\n"),
+              std::string::npos)
+        << account;
+    EXPECT_EQ(account.find("created"), std::string::npos) << account;
+    EXPECT_EQ(run.out.find("tile-"), std::string::npos) << run.out;
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The example scenes, played by the runner as a user would run them: their tiles against faces worked
 // out by hand.
 
+#include "RunnerReport.hpp"
 #include "TilingTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,9 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-// Face corners lie on the wall model's grid of 0.000001.
-constexpr double kGrid = 1e-6;
+using namespace runnerreport;
 
-using Ring = std::vector<API_Coord>;
+constexpr double kPi = 3.141592653589793;
 
 // Runs the built runner on an example and answers its JSON report.
 picojson::object RunExample(const std::string& name) {
@@ -32,107 +31,6 @@ picojson::object RunExample(const std::string& name) {
     EXPECT_TRUE(error.empty()) << error;
     std::remove(report.c_str());
     return v.is<picojson::object>() ? v.get<picojson::object>() : picojson::object();
-}
-
-const picojson::object& Element(const picojson::object& report, const std::string& id) {
-    for (const auto& e : report.at("elements").get<picojson::array>())
-        if (e.get<picojson::object>().at("id").get<std::string>() == id)
-            return e.get<picojson::object>();
-    throw std::runtime_error("no element " + id);
-}
-
-std::vector<std::vector<double>> RowsOf(const picojson::object& tile, const std::string& param) {
-    std::vector<std::vector<double>> rows;
-    for (const auto& r : tile.at("params").get<picojson::object>().at(param).get<picojson::array>()) {
-        std::vector<double> row;
-        for (const auto& x : r.get<picojson::array>())
-            row.push_back(x.get<double>());
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// The contours of `lt_coords`, each as written (a wall face's outline ends with its closing point).
-std::vector<Ring> Contours(const std::vector<std::vector<double>>& rows) {
-    std::vector<Ring> contours(1);
-    for (const auto& row : rows) {
-        if (row[0] == -1) {
-            EXPECT_FALSE(contours.back().empty());
-            if (!contours.back().empty()) { // the closing row repeats the contour's first vertex
-                EXPECT_EQ(row[1], contours.back().front().x);
-                EXPECT_EQ(row[2], contours.back().front().y);
-            }
-            contours.emplace_back();
-        } else {
-            contours.back().push_back(API_Coord{row[1], row[2]});
-        }
-    }
-    contours.pop_back();
-    return contours;
-}
-
-bool SameRing(const Ring& actual, const Ring& expected) {
-    if (actual.size() != expected.size())
-        return false;
-    for (std::size_t start = 0; start < actual.size(); ++start) {
-        bool same = true;
-        for (std::size_t i = 0; i < expected.size() && same; ++i) {
-            const API_Coord& a = actual[(start + i) % actual.size()];
-            same = std::fabs(a.x - expected[i].x) <= kGrid && std::fabs(a.y - expected[i].y) <= kGrid;
-        }
-        if (same)
-            return true;
-    }
-    return false;
-}
-
-std::string Describe(const Ring& ring) {
-    std::ostringstream out;
-    for (const auto& p : ring)
-        out << "(" << p.x << ", " << p.y << ") ";
-    return out.str();
-}
-
-// A wall face's outline carries its closing point twice; its holes are closed by the closing row alone
-// once the face's own closing point is taken off.
-void ExpectWallFace(const picojson::object& tile, const Ring& outline, const std::vector<Ring>& holes = {}) {
-    std::vector<Ring> contours = Contours(RowsOf(tile, "lt_coords"));
-    ASSERT_EQ(contours.size(), 1 + holes.size()) << tile.at("id").serialize();
-    for (std::size_t c = 0; c < contours.size(); ++c) {
-        Ring ring = contours[c];
-        ASSERT_GE(ring.size(), 2u);
-        EXPECT_EQ(ring.back().x, ring.front().x);
-        EXPECT_EQ(ring.back().y, ring.front().y);
-        ring.pop_back();
-        const Ring& expected = c == 0 ? outline : holes[c - 1];
-        EXPECT_TRUE(SameRing(ring, expected)) << tile.at("id").serialize() << " contour " << c << ": "
-                                              << Describe(ring) << "expected " << Describe(expected);
-    }
-}
-
-void ExpectPlacement(const picojson::object& tile, double x, double y, double angle) {
-    const auto& pos = tile.at("position").get<picojson::array>();
-    EXPECT_NEAR(pos[0].get<double>(), x, 1e-12) << tile.at("id").serialize();
-    EXPECT_NEAR(pos[1].get<double>(), y, 1e-12) << tile.at("id").serialize();
-    EXPECT_NEAR(tile.at("angle").get<double>(), angle, 1e-12) << tile.at("id").serialize();
-}
-
-double Param(const picojson::object& tile, const std::string& name) {
-    return tile.at("params").get<picojson::object>().at(name).get<double>();
-}
-
-std::vector<std::string> Links(const picojson::object& report) {
-    std::vector<std::string> links;
-    for (const auto& l : report.at("links").get<picojson::array>()) {
-        const auto& o = l.get<picojson::object>();
-        links.push_back(o.at("from").get<std::string>() + ">" + o.at("to").get<std::string>() + ":" +
-                        o.at("flag").serialize());
-    }
-    return links;
-}
-
-bool Has(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 // The room: four walls 0.3 thick outside a 5 x 4 interior (every reference line on the inner face),
@@ -215,6 +113,50 @@ TEST(TilingExamples, TheTJunctionTilesBothSidesOfBothWalls) {
     for (const char* pair : {"main>tile-1:3", "main>tile-2:3", "main>tile-5:2", "branch>tile-3:3",
                              "branch>tile-6:2", "floor>tile-4:4", "branch>main:1", "main>branch:1"})
         EXPECT_TRUE(Has(links, pair)) << pair;
+}
+
+// The cross: four walls from one point, 0.3 thick east and west, 0.2 north and south, all centred on
+// their reference lines; a door in the east wall. Both sides of every wall are tiled, then the north
+// wall is made 0.4 thick and the west wall turned to end at (-4, 1). Each face ends where its side line
+// meets the side line of the next wall round the joint point.
+TEST(TilingExamples, TheCrossIsTiledOnEveryFaceAndFollowsItsEdits) {
+    const picojson::object report = RunExample("cross");
+    ASSERT_FALSE(report.empty());
+    // The turned west wall: its direction, and its right (upper) and left side lines, p . n = ±0.15 with
+    // n = (1, 4) / √17 its right normal.
+    const double root17 = std::sqrt(17.0);
+    const API_Coord n{1 / root17, 4 / root17};
+    const API_Coord westRightEnd{-4 + 0.15 * n.x, 1 + 0.15 * n.y};
+    const API_Coord westLeftEnd{-4 - 0.15 * n.x, 1 - 0.15 * n.y};
+    const double northLeftMeetsWest = (0.15 * root17 + 0.2) / 4;   // y where x = -0.2 meets the right line
+    const double southRightMeetsWest = (-0.15 * root17 + 0.1) / 4; // y where x = -0.1 meets the left line
+    const struct {
+        const char* tile;
+        API_Coord from;
+        API_Coord to;
+    } faces[] = {
+        {"tile-1", {0.2, 0.15}, {4, 0.15}},                   // east, north side: at the north wall's face
+        {"tile-5", {0.1, -0.15}, {4, -0.15}},                 // east, south side
+        {"tile-2", {0.2, 0.15}, {0.2, 4}},                    // north, east side
+        {"tile-6", {-0.2, northLeftMeetsWest}, {-0.2, 4}},    // north, west side
+        {"tile-7", {-0.2, northLeftMeetsWest}, westRightEnd}, // west, north side
+        {"tile-3", {-0.1, southRightMeetsWest}, westLeftEnd}, // west, south side
+        {"tile-4", {-0.1, southRightMeetsWest}, {-0.1, -4}},  // south, west side
+        {"tile-8", {0.1, -0.15}, {0.1, -4}},                  // south, east side
+    };
+    for (const auto& f : faces) {
+        const FaceSpan span = SpanOf(Element(report, f.tile));
+        EXPECT_TRUE(SpansBetween(span, f.from, f.to)) << f.tile;
+        EXPECT_EQ(span.bottom, 0.0) << f.tile;
+        EXPECT_EQ(span.top, 3.0) << f.tile;
+    }
+    // The door, 1 to 1.9 from the east wall's begin point, seen from both sides.
+    ExpectWallFace(Element(report, "tile-1"),
+                   {{0.199999, 0}, {0.199999, 3}, {4, 3}, {4, 0}, {1.9, 0}, {1.9, 2.1}, {1, 2.1}, {1, 0}});
+    ExpectWallFace(Element(report, "tile-5"),
+                   {{0, 0}, {0, 3}, {3.9, 3}, {3.9, 0}, {3, 0}, {3, 2.1}, {2.1, 2.1}, {2.1, 0}});
+    EXPECT_DOUBLE_EQ(Param(Element(report, "tile-7"), "lt_wall_length"), root17);
+    EXPECT_EQ(Items(report, "elements").size(), 5u + 8u);
 }
 
 TEST(TilingExamples, TheSlabsAreTiledFromTheirFirstVertex) {
