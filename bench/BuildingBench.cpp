@@ -1,20 +1,22 @@
-// A building's worth of walls through the add-on, with the host's share of the time measured apart.
-//
-// The building: rooms of four walls joined at their corners (mitred junctions), each split by a partition
-// wall whose ends stand in the long walls (two T junctions), with a door in the south wall and a window in
-// the north wall. Five walls per room, laid out on a grid far enough apart that rooms do not touch.
+// A building's worth of walls through the add-on, with the host's share of the time measured apart. The
+// building (BenchBuilding.hpp): rooms with mitred corners, partitions with T junctions, a T drawn as three
+// walls, a cross of four and a wall continuing a corner, doors, windows and a transom on a door.
 //
 // BM_TileSelectedItems: the whole "Tile selected items" road for every wall of the building: the first
 // pass with one side click per wall, then the faces, tiles, parameters and links of each wall.
-// BM_ElementChangeStorm: 100 user edits next to tiled walls (each partition moved a little), each with the
-// notifications the host sends to the add-on's element observer.
+// BM_ElementChangeStorm: 100 user edits next to tiled walls (partitions thickened or turned in their
+// joints), each with the notifications the host sends to the add-on's element observer.
 // BM_ReadWallModels: every wall's 3D model read once through the add-on's model reader (3D info and every
 // component of every body), in a building just opened.
 // BM_OpenBuilding: the building's scene read and opened in a fresh project (all host work).
 //
+// A run in which the host refused a request (a "refused" journal entry) fails: it would measure walls
+// that were never built.
+//
 // Counters: time and host calls per wall (or per edit), the peak resident memory of the process, the
 // host's time (its 3D generation and its answers) and the add-on's own time, and their ratio.
 
+#include "BenchBuilding.hpp"
 #include "BenchHost.hpp"
 #include "LU_Element3D.hpp"
 
@@ -26,75 +28,17 @@
 
 #include <chrono>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int WallsPerRoom = 5;
-constexpr double RoomWidth = 5.0;
-constexpr double RoomDepth = 4.0;
-// Grid pitch of the rooms: wide enough that no two rooms meet.
-constexpr double PitchX = 8.0;
-constexpr double PitchY = 7.0;
-constexpr int RoomsPerRow = 20;
+using bench::Building;
+using bench::WallLine;
+
 // Where the user clicks to pick a wall's side: this far to the left of its reference line's midpoint.
 constexpr double ClickDistance = 1.0;
 constexpr int StormEdits = 100;
-// How far each edit of the storm moves a partition.
-constexpr double StormStep = 0.05;
-
-struct WallLine {
-    std::string id;
-    double x0, y0, x1, y1;
-};
-
-struct Building {
-    std::string sceneJson;
-    std::vector<WallLine> walls; // in selection order
-    std::vector<std::string> partitions;
-};
-
-std::string Point(double x, double y) {
-    std::ostringstream out;
-    out.precision(17);
-    out << "[" << x << ", " << y << "]";
-    return out.str();
-}
-
-Building MakeBuilding(int wallCount) {
-    Building b;
-    std::ostringstream elements;
-    const int rooms = (wallCount + WallsPerRoom - 1) / WallsPerRoom;
-    for (int r = 0; r < rooms; ++r) {
-        const double ox = (r % RoomsPerRow) * PitchX;
-        const double oy = (r / RoomsPerRow) * PitchY;
-        const std::string n = std::to_string(r);
-        const double px = ox + RoomWidth / 2.0;
-        const WallLine lines[WallsPerRoom] = {
-            {"s" + n, ox, oy, ox + RoomWidth, oy},
-            {"e" + n, ox + RoomWidth, oy, ox + RoomWidth, oy + RoomDepth},
-            {"n" + n, ox + RoomWidth, oy + RoomDepth, ox, oy + RoomDepth},
-            {"w" + n, ox, oy + RoomDepth, ox, oy},
-            {"p" + n, px, oy, px, oy + RoomDepth},
-        };
-        for (const WallLine& w : lines) {
-            elements << (b.walls.empty() ? "" : ",\n") << R"({"id": ")" << w.id
-                     << R"(", "type": "wall", "thickness": 0.3, "begin": )" << Point(w.x0, w.y0)
-                     << ", \"end\": " << Point(w.x1, w.y1) << "}";
-            b.walls.push_back(w);
-        }
-        b.partitions.push_back("p" + n);
-        elements << R"(, {"id": "d)" << n << R"(", "type": "door", "wall": "s)" << n
-                 << R"(", "at": 0.6, "width": 0.9, "height": 2.1})";
-        elements << R"(, {"id": "win)" << n << R"(", "type": "window", "wall": "n)" << n
-                 << R"(", "at": 3.2, "width": 1.2, "height": 1.0, "sill": 0.9})";
-    }
-    b.walls.resize(static_cast<std::size_t>(wallCount));
-    b.sceneJson = "{\"elements\": [" + elements.str() + "]}";
-    return b;
-}
 
 // The side clicks of the first pass, one per wall in selection order, after the settings dialog.
 void QueueTilingAnswers(sim::SimHost& host, const Building& b) {
@@ -134,6 +78,20 @@ void Report(benchmark::State& state, double totalSeconds, double addOnSeconds, d
     state.counters["peak_rss_MB"] = bench::PeakRssMegabytes();
 }
 
+// Answers whether the host answered every request; a refusal fails the run with the first one named.
+bool NoRefusals(benchmark::State& state, sim::SimHost& host) {
+    const std::vector<sim::JournalEntry> refused = host.GetJournal().OfKind("refused");
+    state.counters["refused"] = static_cast<double>(refused.size());
+    if (refused.empty())
+        return true;
+    const sim::JournalEntry& first = refused.front();
+    state.SkipWithError((std::to_string(refused.size()) +
+                         " requests refused, the first: " + first.Text("request") + " of " +
+                         first.Text("id") + " answered " + first.Text("error"))
+                            .c_str());
+    return false;
+}
+
 // Tiles every wall of a fresh building; answers false with the reason given to the state.
 bool TileBuilding(benchmark::State& state, bench::BenchHost& fixture, const Building& b, double* seconds,
                   double* hostSeconds, double* hostCalls) {
@@ -156,6 +114,8 @@ bool TileBuilding(benchmark::State& state, bench::BenchHost& fixture, const Buil
         state.SkipWithError("no menu command \"Tile selected items\"");
         return false;
     }
+    if (!NoRefusals(state, host))
+        return false;
     const int tiles = CountTiles(fixture.Project());
     state.counters["tiles"] = tiles;
     if (tiles < static_cast<int>(b.walls.size())) {
@@ -168,7 +128,7 @@ bool TileBuilding(benchmark::State& state, bench::BenchHost& fixture, const Buil
 }
 
 void BM_TileSelectedItems(benchmark::State& state) {
-    const Building b = MakeBuilding(static_cast<int>(state.range(0)));
+    const Building b = bench::MakeBuilding(static_cast<int>(state.range(0)));
     double seconds = 0.0, hostSeconds = 0.0, hostCalls = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -188,25 +148,8 @@ void BM_TileSelectedItems(benchmark::State& state) {
     Report(state, seconds, seconds - hostSeconds, static_cast<double>(b.walls.size()), hostCalls);
 }
 
-sim::SceneStep MovePartition(const Building& b, const std::string& id, double dx) {
-    for (const WallLine& w : b.walls) {
-        if (w.id != id)
-            continue;
-        sim::SceneStep step;
-        step.action = "edit";
-        step.id = id;
-        step.place = "storm";
-        step.fields["begin"] =
-            picojson::value(picojson::array{picojson::value(w.x0 + dx), picojson::value(w.y0)});
-        step.fields["end"] =
-            picojson::value(picojson::array{picojson::value(w.x1 + dx), picojson::value(w.y1)});
-        return step;
-    }
-    return sim::SceneStep{};
-}
-
 void BM_ElementChangeStorm(benchmark::State& state) {
-    const Building b = MakeBuilding(static_cast<int>(state.range(0)));
+    const Building b = bench::MakeBuilding(static_cast<int>(state.range(0)));
     double seconds = 0.0, addOnSeconds = 0.0, hostCalls = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -219,11 +162,8 @@ void BM_ElementChangeStorm(benchmark::State& state) {
             return;
         }
         std::vector<sim::SceneStep> edits;
-        for (int i = 0; i < StormEdits; ++i) {
-            const std::string& id = b.partitions[static_cast<std::size_t>(i) % b.partitions.size()];
-            const double dx = StormStep * (1 + i / static_cast<int>(b.partitions.size()));
-            edits.push_back(MovePartition(b, id, dx));
-        }
+        for (int i = 0; i < StormEdits; ++i)
+            edits.push_back(bench::StormEdit(b, i));
         sim::SimHost& host = fixture->Host();
         bench::TimeAddOnHandlers(host);
         host.ResetCallCounts();
@@ -238,6 +178,8 @@ void BM_ElementChangeStorm(benchmark::State& state) {
             }
         seconds = Seconds(std::chrono::steady_clock::now() - start);
         state.PauseTiming();
+        if (!NoRefusals(state, host))
+            return;
         addOnSeconds = 1e-9 * static_cast<double>(bench::HostClock::AddOnNanoseconds());
         hostCalls = static_cast<double>(host.TotalCalls());
         GS::DebugOutput::Clear();
@@ -249,7 +191,7 @@ void BM_ElementChangeStorm(benchmark::State& state) {
 }
 
 void BM_ReadWallModels(benchmark::State& state) {
-    const Building b = MakeBuilding(static_cast<int>(state.range(0)));
+    const Building b = bench::MakeBuilding(static_cast<int>(state.range(0)));
     double seconds = 0.0, hostSeconds = 0.0, hostCalls = 0.0, bodies = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -275,6 +217,8 @@ void BM_ReadWallModels(benchmark::State& state) {
         state.PauseTiming();
         hostSeconds = 1e-9 * static_cast<double>(bench::HostClock::Nanoseconds());
         hostCalls = static_cast<double>(host.TotalCalls());
+        if (!NoRefusals(state, host))
+            return;
         fixture.reset();
         state.ResumeTiming();
     }
@@ -288,7 +232,7 @@ void BM_ReadWallModels(benchmark::State& state) {
 }
 
 void BM_OpenBuilding(benchmark::State& state) {
-    const Building b = MakeBuilding(static_cast<int>(state.range(0)));
+    const Building b = bench::MakeBuilding(static_cast<int>(state.range(0)));
     double seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();

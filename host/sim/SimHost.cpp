@@ -5,9 +5,9 @@
 #include "rs/RS.hpp"
 #include "shell/Shell.hpp"
 
-#include <algorithm>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace sim {
 
@@ -303,10 +303,11 @@ GSErrCode SimHost::ChooseMenuItem(const std::string& text, bool* found) {
 
 void SimHost::Select(const std::vector<API_Guid>& guids) {
     project.selection.clear();
-    // A selection holds an element once, however often the user clicked it.
+    // A selection holds an element once, however often the user clicked it; a set of those taken keeps
+    // selecting a whole building linear in its size.
+    std::unordered_set<API_Guid, GuidHash> taken;
     for (const auto& g : guids)
-        if (project.Find(g) != nullptr &&
-            std::find(project.selection.begin(), project.selection.end(), g) == project.selection.end())
+        if (project.Find(g) != nullptr && taken.insert(g).second)
             project.selection.push_back(g);
 }
 

@@ -49,6 +49,18 @@ TEST(SimHost, LinksAreListedInCreationOrder) {
     EXPECT_EQ(links[1], b);
 }
 
+TEST(SimHost, ASelectionHoldsEachKnownElementOnceInTheOrderFirstClicked) {
+    TestHost t;
+    const API_Guid a = t.Add(R"({"id": "a", "type": "column", "at": [0, 0]})");
+    const API_Guid b = t.Add(R"({"id": "b", "type": "column", "at": [1, 0]})");
+    const API_Guid c = t.Add(R"({"id": "c", "type": "column", "at": [2, 0]})");
+    const API_Guid unknown = sim::Project::GuidForId("nowhere");
+    t.Host().Select({c, a, unknown, c, b, a, c});
+    EXPECT_EQ(t.Project().selection, (std::vector<API_Guid>{c, a, b}));
+    t.Host().Select({b});
+    EXPECT_EQ(t.Project().selection, std::vector<API_Guid>{b}) << "a new selection replaces the old one";
+}
+
 TEST(SimHost, ChangeAppliesOnlyMarkedFields) {
     TestHost t;
     API_Guid wall = t.Add(R"({"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0], "height": 3})");
@@ -142,7 +154,8 @@ TEST(SimHost, EmptySlotAnswersNotSupported) {
     sim::SimHost host;
     host.ClearSlot(HostSlot::GetLinks);
     std::string error;
-    ASSERT_TRUE(host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(), &error))
+    ASSERT_TRUE(host.LoadLinkedAddOn(&GetExportedFuncAddrs, &SetImportedFuncAddrs, testkit::LinkedAddOnPath(),
+                                     &error))
         << error;
     host.Start();
     GS::Array<API_Guid> links;
