@@ -127,16 +127,24 @@ bool TileBuilding(benchmark::State& state, bench::BenchHost& fixture, const Buil
     return true;
 }
 
+// A fresh host with the building open; null (and the benchmark skipped with the reason) when it cannot be.
+std::unique_ptr<bench::BenchHost> OpenedBuilding(benchmark::State& state, const Building& b) {
+    auto fixture = std::make_unique<bench::BenchHost>();
+    if (!fixture->Error().empty() || !fixture->Open(b.sceneJson)) {
+        state.SkipWithError(fixture->Error().c_str());
+        return nullptr;
+    }
+    return fixture;
+}
+
 void BM_TileSelectedItems(benchmark::State& state) {
     const Building b = bench::MakeBuilding(static_cast<int>(state.range(0)));
     double seconds = 0.0, hostSeconds = 0.0, hostCalls = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<bench::BenchHost>();
-        if (!fixture->Error().empty() || !fixture->Open(b.sceneJson)) {
-            state.SkipWithError(fixture->Error().c_str());
+        auto fixture = OpenedBuilding(state, b);
+        if (fixture == nullptr)
             return;
-        }
         state.ResumeTiming();
         if (!TileBuilding(state, *fixture, b, &seconds, &hostSeconds, &hostCalls))
             return;
@@ -153,14 +161,11 @@ void BM_ElementChangeStorm(benchmark::State& state) {
     double seconds = 0.0, addOnSeconds = 0.0, hostCalls = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<bench::BenchHost>();
+        auto fixture = OpenedBuilding(state, b);
         double tileSeconds = 0.0, tileHostSeconds = 0.0, tileCalls = 0.0;
-        if (!fixture->Error().empty() || !fixture->Open(b.sceneJson) ||
-            !TileBuilding(state, *fixture, b, &tileSeconds, &tileHostSeconds, &tileCalls)) {
-            if (!fixture->Error().empty())
-                state.SkipWithError(fixture->Error().c_str());
+        if (fixture == nullptr ||
+            !TileBuilding(state, *fixture, b, &tileSeconds, &tileHostSeconds, &tileCalls))
             return;
-        }
         std::vector<sim::SceneStep> edits;
         for (int i = 0; i < StormEdits; ++i)
             edits.push_back(bench::StormEdit(b, i));
@@ -195,11 +200,9 @@ void BM_ReadWallModels(benchmark::State& state) {
     double seconds = 0.0, hostSeconds = 0.0, hostCalls = 0.0, bodies = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<bench::BenchHost>();
-        if (!fixture->Error().empty() || !fixture->Open(b.sceneJson)) {
-            state.SkipWithError(fixture->Error().c_str());
+        auto fixture = OpenedBuilding(state, b);
+        if (fixture == nullptr)
             return;
-        }
         std::vector<GS::Guid> guids;
         for (const WallLine& w : b.walls)
             guids.push_back(APIGuid2GSGuid(fixture->Project().FindById(w.id)->record.header.guid));

@@ -8,6 +8,7 @@
 
 #include "LU_Body.hpp"
 #include "LU_Element3D.hpp"
+#include "WallData.hpp"
 #include "sim/MorphBody.hpp"
 #include "sim/SolidGeometry.hpp"
 
@@ -184,6 +185,16 @@ public:
     }
     sim::SimHost host;
 };
+
+// The y of every vertex of a wall's side polygons.
+inline std::vector<double> SideYs(const WallData& wall) {
+    std::vector<double> ys;
+    for (const auto& set : wall.GetSidePolygons())
+        for (const auto& contour : set)
+            for (const auto& v : contour)
+                ys.push_back(v->GetY());
+    return ys;
+}
 
 } // namespace morphtest
 

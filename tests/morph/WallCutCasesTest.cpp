@@ -13,6 +13,7 @@
 namespace {
 
 using morphtest::Reports;
+using morphtest::SideYs;
 using morphtest::UndoNames;
 
 constexpr double kTolerance = 1e-9;
@@ -20,15 +21,6 @@ constexpr double kTolerance = 1e-9;
 // A wall from (0, 0) to (5, 0), 3 high, 0.3 thick, its reference line 0.1 from its side 1 face.
 constexpr char kWall[] = R"({"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0], "thickness": 0.3,
                              "offset": 0.1, "height": 3)";
-
-std::vector<double> SideYs(const WallData& wall) {
-    std::vector<double> ys;
-    for (const auto& set : wall.GetSidePolygons())
-        for (const auto& contour : set)
-            for (const auto& v : contour)
-                ys.push_back(v->GetY());
-    return ys;
-}
 
 // ---- angles
 

@@ -13,6 +13,7 @@
 namespace {
 
 using morphtest::Reports;
+using morphtest::SideYs;
 using morphtest::UndoNames;
 
 constexpr double kTolerance = 1e-9;
@@ -55,15 +56,6 @@ protected:
             if (t.Project().Find(g)->record.header.typeID == API_MorphID)
                 made.push_back(g);
         return made;
-    }
-    // The y of every vertex of the side polygons.
-    std::vector<double> SideYs(const WallData& wall) {
-        std::vector<double> ys;
-        for (const auto& set : wall.GetSidePolygons())
-            for (const auto& contour : set)
-                for (const auto& v : contour)
-                    ys.push_back(v->GetY());
-        return ys;
     }
     testkit::TestHost t{false};
 };
