@@ -19,7 +19,7 @@
 //
 // Openings: a door in s1 with a transom window standing on it, a window in s2 and in n, a door in h2.
 
-#include "sim/ScenePlayer.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include <string>
 #include <vector>

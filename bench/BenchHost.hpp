@@ -6,8 +6,8 @@
 // the add-on calls is timed, so that a run can tell the host's work (its 3D generation and its answers)
 // from the add-on's own.
 
-#include "sim/Scene.hpp"
 #include "sim/SimHost.hpp"
+#include "sim/scene/Scene.hpp"
 
 #include <cstdint>
 #include <string>

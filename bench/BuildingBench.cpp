@@ -20,7 +20,7 @@
 #include "BenchHost.hpp"
 #include "LU_Element3D.hpp"
 
-#include "sim/ScenePlayer.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include "gs/DBPrint.hpp"
 

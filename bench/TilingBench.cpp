@@ -3,8 +3,8 @@
 // apart on a grid, so every wall meets two others at its ends; the last walls that make no full room
 // stand alone.
 
-#include "sim/Scene.hpp"
 #include "sim/SimHost.hpp"
+#include "sim/scene/Scene.hpp"
 
 #include "api/HostFunctions.hpp"
 

@@ -2,7 +2,7 @@
 // second), as the simulated host builds it when a wall's 3D model is asked for: it should grow about
 // linearly with the number of openings.
 
-#include "sim/WallBody.hpp"
+#include "sim/walls/WallBody.hpp"
 
 #include <benchmark/benchmark.h>
 

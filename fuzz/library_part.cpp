@@ -3,7 +3,7 @@
 //
 // Input: the file's text.
 
-#include "sim/LibraryPart.hpp"
+#include "sim/project/LibraryPart.hpp"
 
 #include <cstdint>
 #include <cstdio>

@@ -27,9 +27,9 @@
 
 #include "FuzzKit.hpp"
 
-#include "sim/Scene.hpp"
-#include "sim/ScenePlayer.hpp"
 #include "sim/SimHost.hpp"
+#include "sim/scene/Scene.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include "gs/DBPrint.hpp"
 

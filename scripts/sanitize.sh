@@ -4,7 +4,7 @@
 # runs every test there. Any finding fails the run: undefined behaviour stops the test (the build passes
 # -fno-sanitize-recover), and LeakSanitizer checks each test program at its exit. An abort (a failed
 # library check) gets a report with its stack like any other finding (handle_abort). Reports reach the
-# terminal even while the runner captures the add-on's standard error (sim/StderrCapture.hpp).
+# terminal even while the runner captures the add-on's standard error (sim/scene/StderrCapture.hpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${ASAN_BUILD_DIR:-build-asan}

@@ -1,4 +1,4 @@
-#include "SimHost.hpp"
+#include "sim/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "dg/DG.hpp"

@@ -8,9 +8,9 @@
 //
 // One simulated host is active at a time (the host functions have no place for a context pointer).
 
-#include "Answers.hpp"
-#include "Journal.hpp"
-#include "Project.hpp"
+#include "sim/project/Journal.hpp"
+#include "sim/project/Project.hpp"
+#include "sim/scene/Answers.hpp"
 
 #include "api/HostTable.hpp"
 

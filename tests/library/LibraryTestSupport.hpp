@@ -7,7 +7,7 @@
 
 #include "TestHost.hpp"
 
-#include "sim/Parameters.hpp"
+#include "sim/project/Parameters.hpp"
 
 #include <curl/curl.h>
 

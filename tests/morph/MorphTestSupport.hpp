@@ -9,8 +9,8 @@
 #include "LU_Body.hpp"
 #include "LU_Element3D.hpp"
 #include "WallData.hpp"
-#include "sim/MorphBody.hpp"
-#include "sim/SolidGeometry.hpp"
+#include "sim/bodies/MorphBody.hpp"
+#include "sim/bodies/SolidGeometry.hpp"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "MorphTestSupport.hpp"
 
 #include "ObjectData.hpp"
-#include "sim/Parameters.hpp"
+#include "sim/project/Parameters.hpp"
 
 #include "api/APIErrors.hpp"
 

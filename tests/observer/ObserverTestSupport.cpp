@@ -2,7 +2,7 @@
 
 #include "TilingCommands.hpp"
 
-#include "sim/Scene.hpp"
+#include "sim/scene/Scene.hpp"
 
 namespace observertest {
 

@@ -9,7 +9,7 @@
 #include "WallData.hpp"
 #include "operation.hpp"
 
-#include "sim/ScenePlayer.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include <gtest/gtest.h>
 

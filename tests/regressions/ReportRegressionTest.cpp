@@ -3,8 +3,8 @@
 
 #include "TestHost.hpp"
 
-#include "sim/Journal.hpp"
-#include "sim/Report.hpp"
+#include "sim/project/Journal.hpp"
+#include "sim/scene/Report.hpp"
 
 #include <gtest/gtest.h>
 

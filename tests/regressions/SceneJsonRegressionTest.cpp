@@ -2,8 +2,8 @@
 // enough to exhaust the stack (the runner died with a signal), text after the scene's value and a key given
 // twice (both silently read as something else than the file says).
 
-#include "sim/Scene.hpp"
-#include "sim/SceneJson.hpp"
+#include "sim/scene/Scene.hpp"
+#include "sim/scene/SceneJson.hpp"
 
 #include <gtest/gtest.h>
 

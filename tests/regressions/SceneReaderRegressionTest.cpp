@@ -1,6 +1,6 @@
 // Scene files that once stopped the runner instead of being refused with one line.
 
-#include "sim/Scene.hpp"
+#include "sim/scene/Scene.hpp"
 
 #include <gtest/gtest.h>
 

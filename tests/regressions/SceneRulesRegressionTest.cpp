@@ -4,7 +4,7 @@
 // tile's wall length infinite). Each is refused with one line naming the place; so is an edit to such a
 // state.
 
-#include "sim/Scene.hpp"
+#include "sim/scene/Scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ShellTestSupport.hpp"
 
 #include "rs/RS.hpp"
-#include "sim/LibraryPart.hpp"
+#include "sim/project/LibraryPart.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "TestHost.hpp"
 
-#include "sim/ModelCache.hpp"
-#include "sim/WallChanges.hpp"
+#include "sim/walls/ModelCache.hpp"
+#include "sim/walls/WallChanges.hpp"
 
 #include "api/HostFunctions.hpp"
 

@@ -1,7 +1,7 @@
 // The scene reader refuses what it cannot play with one line naming the file and the place.
 
-#include "sim/Scene.hpp"
-#include "sim/ScenePlayer.hpp"
+#include "sim/scene/Scene.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "TestHost.hpp"
 
-#include "sim/LibraryPart.hpp"
-#include "sim/Parameters.hpp"
+#include "sim/project/LibraryPart.hpp"
+#include "sim/project/Parameters.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The wall index answers the same walls near a box as a search through every wall, in creation order,
 // while walls are added, moved and removed.
 
-#include "sim/WallIndex.hpp"
+#include "sim/walls/WallIndex.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // What the code under test writes to the standard error stream (file descriptor 2) while the object lives,
 // as the runner captures it: into a scratch file, read back line by line.
 
-#include "sim/StderrCapture.hpp"
+#include "sim/scene/StderrCapture.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // A fresh simulated project with the add-on (linked into the test program as the AC25 international build)
 // loaded and started, as the desktop application would have it. One per test.
 
-#include "sim/Scene.hpp"
-#include "sim/ScenePlayer.hpp"
 #include "sim/SimHost.hpp"
+#include "sim/scene/Scene.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include "api/HostFunctions.hpp"
 

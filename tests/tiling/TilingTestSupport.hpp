@@ -5,7 +5,7 @@
 
 #include "TestHost.hpp"
 
-#include "sim/Parameters.hpp"
+#include "sim/project/Parameters.hpp"
 
 #include <gtest/gtest.h>
 

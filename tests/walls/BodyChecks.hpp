@@ -7,7 +7,7 @@
 
 #include "WallTestSupport.hpp"
 
-#include "sim/Mesh3D.hpp"
+#include "sim/bodies/Mesh3D.hpp"
 
 #include <map>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "BodyChecks.hpp"
 
-#include "sim/Bodies.hpp"
-#include "sim/WallBody.hpp"
+#include "sim/bodies/Bodies.hpp"
+#include "sim/walls/WallBody.hpp"
 
 #include "api/APIErrors.hpp"
 

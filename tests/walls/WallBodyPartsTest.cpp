@@ -4,8 +4,8 @@
 
 #include "BodyChecks.hpp"
 
-#include "sim/ExactClip.hpp"
-#include "sim/FaceAssembly.hpp"
+#include "sim/bodies/ExactClip.hpp"
+#include "sim/bodies/FaceAssembly.hpp"
 
 #include "api/APIErrors.hpp"
 

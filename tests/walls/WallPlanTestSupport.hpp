@@ -4,8 +4,8 @@
 // Helpers of the plan tests: walls given straight to the simulated host's plan geometry, and measures of
 // the cleaned footprints (simplicity, areas, overlap and gaps by polygon clipping).
 
-#include "sim/Project.hpp"
-#include "sim/WallGeometry.hpp"
+#include "sim/project/Project.hpp"
+#include "sim/walls/WallGeometry.hpp"
 
 #include "api/APIErrors.hpp"
 

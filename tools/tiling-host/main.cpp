@@ -4,11 +4,11 @@
 //   tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] [--debug FILE]
 //   tiling-host menu [--addon PATH.apx]
 
-#include "sim/Report.hpp"
-#include "sim/Scene.hpp"
-#include "sim/ScenePlayer.hpp"
 #include "sim/SimHost.hpp"
-#include "sim/StderrCapture.hpp"
+#include "sim/scene/Report.hpp"
+#include "sim/scene/Scene.hpp"
+#include "sim/scene/ScenePlayer.hpp"
+#include "sim/scene/StderrCapture.hpp"
 
 #include "rs/RS.hpp"
 

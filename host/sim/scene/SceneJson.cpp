@@ -1,0 +1,173 @@
+#include "sim/scene/SceneJson.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+// Far more than any scene a person writes or a test makes; a larger file is a mistake, not a scene.
+constexpr off_t kMaxSceneBytes = off_t{256} << 20;
+
+using TextInput = picojson::input<std::string::const_iterator>;
+
+// One reading of a text: where the reader is, and the first reason to refuse it with its line.
+struct Reading {
+    explicit Reading(const std::string& text) : in(text.begin(), text.end()) {}
+    TextInput in;
+    std::string why;
+    int line = 0;
+};
+
+// Builds the value as picojson's own reader does, but counts the nesting of arrays and objects together,
+// and refuses a key given twice and a number beyond a double's range (picojson's reader would throw).
+class StrictContext {
+public:
+    StrictContext(picojson::value* out, int depth, Reading* reading)
+        : out(out), depth(depth), reading(reading) {}
+    StrictContext(const StrictContext&) = delete;
+    StrictContext& operator=(const StrictContext&) = delete;
+
+    bool set_null() {
+        *out = picojson::value();
+        return true;
+    }
+    bool set_bool(bool b) {
+        *out = picojson::value(b);
+        return true;
+    }
+    bool set_number(double f) {
+        if (!std::isfinite(f))
+            return Refuse("a number out of range");
+        *out = picojson::value(f);
+        return true;
+    }
+    bool parse_string(TextInput& in) {
+        *out = picojson::value(picojson::string_type, false);
+        return picojson::_parse_string(out->get<std::string>(), in);
+    }
+    bool parse_array_start() {
+        if (!Deeper())
+            return false;
+        *out = picojson::value(picojson::array_type, false);
+        return true;
+    }
+    bool parse_array_item(TextInput& in, std::size_t) {
+        picojson::array& a = out->get<picojson::array>();
+        a.emplace_back();
+        StrictContext item(&a.back(), depth + 1, reading);
+        return picojson::_parse(item, in);
+    }
+    bool parse_array_stop(std::size_t) { return true; }
+    bool parse_object_start() {
+        if (!Deeper())
+            return false;
+        *out = picojson::value(picojson::object_type, false);
+        return true;
+    }
+    bool parse_object_item(TextInput& in, const std::string& key) {
+        picojson::object& o = out->get<picojson::object>();
+        if (o.count(key) != 0)
+            return Refuse("the key '" + key + "' is given twice in one object");
+        StrictContext item(&o[key], depth + 1, reading);
+        return picojson::_parse(item, in);
+    }
+    bool parse_object_stop() { return true; }
+
+private:
+    bool Deeper() {
+        if (depth + 1 > kMaxSceneNesting)
+            return Refuse("arrays and objects nested deeper than " + std::to_string(kMaxSceneNesting) +
+                          " levels");
+        return true;
+    }
+    bool Refuse(const std::string& reason) {
+        if (reading->why.empty()) {
+            reading->why = reason;
+            reading->line = reading->in.line();
+        }
+        return false;
+    }
+
+    picojson::value* out;
+    int depth; // arrays and objects around this value
+    Reading* reading;
+};
+
+// The rest of the line where the reader stopped, as picojson's own message shows it.
+std::string Near(TextInput& in) {
+    std::string near;
+    for (int ch = in.getc(); ch != -1 && ch != '\n' && near.size() < 40; ch = in.getc())
+        if (ch >= ' ')
+            near.push_back(static_cast<char>(ch));
+    return near;
+}
+
+} // namespace
+
+bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* error) {
+    Reading reading(text);
+    StrictContext context(root, 0, &reading);
+    const bool parsed = picojson::_parse(context, reading.in);
+    if (!reading.why.empty()) {
+        *error = "not valid JSON: " + reading.why + " (line " + std::to_string(reading.line) + ")";
+        return false;
+    }
+    if (!parsed) {
+        const int line = reading.in.line();
+        *error =
+            "not valid JSON: syntax error at line " + std::to_string(line) + " near: " + Near(reading.in);
+        return false;
+    }
+    reading.in.skip_ws();
+    if (reading.in.getc() != -1) {
+        *error =
+            "not valid JSON: text after the scene's value (line " + std::to_string(reading.in.line()) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool ReadSceneFile(const std::string& path, std::string* text, std::string* error) {
+    // Not blocking: a FIFO without a writer would wait for one before it could be refused.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        *error = path + ": not a regular file";
+        return false;
+    }
+    if (st.st_size > kMaxSceneBytes) {
+        close(fd);
+        *error = path + ": larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
+        return false;
+    }
+    text->clear();
+    text->reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || text->size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxSceneBytes)) {
+            close(fd);
+            *error = path + (n < 0 ? ": cannot be read" : ": grew while it was read");
+            return false;
+        }
+        if (n == 0)
+            break;
+        text->append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+} // namespace sim

@@ -1,0 +1,28 @@
+#ifndef SIM_WALLPLANENDS_HPP
+#define SIM_WALLPLANENDS_HPP
+
+// How each end of a wall's footprint is cut where the wall meets other walls: joints of walls ending at
+// one point, T junctions, and free ends.
+
+#include "sim/walls/WallPlanShape.hpp"
+
+#include <vector>
+
+namespace sim::plan {
+
+// One end of a footprint: where its two side lines stop (as progress along the wall, see WallShape), and
+// the points between them across the end, listed from the lo side to the hi side (the joint point of
+// three or more walls, or the breaks of a curved face that the wall butts into).
+struct EndCut {
+    double qLo = 0.0;
+    double qHi = 0.0;
+    std::vector<API_Coord> middle;
+};
+
+// The cut of the wall's begin end (atEnd false) or end end, read from walls.Near at the end point. A free
+// end stays as drawn. False when the wall's sides do not meet the cut lines of its joint.
+bool CutEnd(const WallLookup& walls, const WallInput& me, const WallShape& shape, bool atEnd, EndCut* cut);
+
+} // namespace sim::plan
+
+#endif
