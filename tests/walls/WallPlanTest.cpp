@@ -1,6 +1,7 @@
 // The simulated host's cleaned wall footprints where walls end at one point: every footprint a simple
 // counter-clockwise ring, the walls of a joint neither overlapping nor leaving a gap at the joint point,
-// the mitre and its limit, and the same plans for a scene moved, turned or drawn the other way round.
+// the mitre and its limit (square cuts that share a line only where they would overlap), and the same
+// plans for a scene moved, turned, mirrored or drawn the other way round.
 
 #include "WallPlanTestSupport.hpp"
 
