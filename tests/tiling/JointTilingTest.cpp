@@ -214,6 +214,17 @@ const Hub kHubs[] = {
     {"shallow joint of a thick and a thin wall",
      {{"a", 180, 0.3, 0.0, true, 5.0}, {"b", 3, 0.0, 0.1, false, 5.0}},
      {{0, L}, {0, R, 1, L}, {1, L, 0, R}, {1, R}}},
+    // Two default walls (side 1 on the reference line) at 170°: on each side the tip would lie 1.7 m behind
+    // the joint point, and one of the two faces there runs along its reference line, so the square cuts
+    // only meet at the joint point and every face is as long as its wall.
+    {"default walls at 170 degrees",
+     {{"a", 0, 0.0, 0.3, false, 5.0}, {"b", 170, 0.0, 0.3, false, 5.0}},
+     {{0, L}, {0, R}, {1, L}, {1, R}}},
+    // The same with the walls on the other sides of their reference lines: a flipped, b drawn towards the
+    // joint point.
+    {"reference lines on faces at 170 degrees, one flipped, one drawn in",
+     {{"a", 0, 0.3, 0.0, false, 5.0, true}, {"b", 170, 0.3, 0.0, true, 5.0}},
+     {{0, L}, {0, R}, {1, L}, {1, R}}},
 };
 // clang-format on
 
@@ -254,6 +265,41 @@ TEST_F(JointTiling, AShallowJointLeavesTheOuterFacesAsLongAsTheWalls) {
     const double c = std::cos(3 * kPi / 180), s = std::sin(3 * kPi / 180);
     EXPECT_TRUE(SpansBetween(SpanOf(Element(report, tiles[3])), {0.1 * s, -0.1 * c},
                              {5 * c + 0.1 * s, 5 * s - 0.1 * c}));
+}
+
+// Two walls at 170° whose square cuts meet only at the joint point: the face of one wall that looks onto
+// the other's reference line is tiled from the joint point on, over the whole length of the wall.
+TEST_F(JointTiling, SquareCutsThatMeetOnlyAtTheJointPointLeaveTheFaceWhole) {
+    const struct {
+        const char* name;
+        double offset;  // of both walls
+        double degrees; // of b, leaving the joint point as a does along +x
+        API_Coord click;
+        API_Coord from; // the face's foot at the joint point
+        API_Coord to;
+    } cases[] = {
+        {"default walls", 0.0, 190.0, {2.5, -0.7}, {0, -0.3}, {5, -0.3}},
+        {"both reference lines on side 0's faces", 0.3, 170.0, {2.5, 0.7}, {0, 0.3}, {5, 0.3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double b = c.degrees * kPi / 180.0;
+        const std::string walls =
+            R"({"id": "a", "type": "wall", "begin": [0, 0], "end": [5, 0], "thickness": 0.3, "offset": )" +
+            Num(c.offset) + R"(}, {"id": "b", "type": "wall", "begin": [0, 0], "end": )" +
+            Point({5 * std::cos(b), 5 * std::sin(b)}) + R"(, "thickness": 0.3, "offset": )" + Num(c.offset) +
+            "}";
+        const Report report = Play(Scene(walls, TileSideSteps("a", c.click)));
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(Journal(report, "refused", {"id"}), std::vector<std::string>{});
+        const auto created = CreatedBySteps(report);
+        ASSERT_EQ(created.count(2), 1u);
+        ASSERT_EQ(created.at(2).size(), 1u);
+        const picojson::object& tile = Element(report, created.at(2)[0]);
+        EXPECT_NEAR(Param(tile, "lt_wall_length"), 5.0, kGrid);
+        ExpectWallFace(tile, {{0, 0}, {0, 3}, {5, 3}, {5, 0}});
+        EXPECT_TRUE(SpansBetween(SpanOf(tile), c.from, c.to));
+    }
 }
 
 // Two walls of uneven offsets keep the mitre they always had.

@@ -1,6 +1,7 @@
 // The simulated host's cleaned wall footprints where walls end at one point: every footprint a simple
 // counter-clockwise ring, the walls of a joint neither overlapping nor leaving a gap at the joint point,
-// the mitre and its limit, and the same plans for a scene moved, turned or drawn the other way round.
+// the mitre and its limit (square cuts that share a line only where they would overlap), and the same
+// plans for a scene moved, turned, mirrored or drawn the other way round.
 
 #include "WallPlanTestSupport.hpp"
 
@@ -46,6 +47,24 @@ std::vector<JointCase> JointCases() {
     curvedOn.arc = -0.9;
     WallSpec slanted = Leaving(90);
     slanted.slant = 1.3;
+    // Walls leaving at 170 degrees to each other whose tips lie far behind the joint point on the side
+    // where a reference line runs along a face (offset 0: side 1 on the reference line; offset equal to
+    // the thickness: side 0).
+    const WallSpec onSide1 = {o, {5, 0}, Thick, 0.0};
+    const WallSpec onSide1At170 = {o, Polar(o, 5, 170), Thick, 0.0};
+    const WallSpec onSide0 = {o, {5, 0}, Thick, Thick};
+    const WallSpec onSide0At170 = {o, Polar(o, 5, 170), Thick, Thick};
+    WallSpec flippedOnSide1 = onSide1; // its body on the left of its reference line
+    flippedOnSide1.flipped = true;
+    WallSpec drawnInOnSide1 =
+        onSide1At170; // drawn towards the joint point: its body on the left as it leaves
+    std::swap(drawnInOnSide1.begin, drawnInOnSide1.end);
+    // Leaving along the tangent at 170 degrees, turning counter-clockwise by 0.4.
+    WallSpec curvedOnSide1 = {o, Polar(o, 4, 170.0 + 0.2 * 180.0 / Pi), Thick, 0.0};
+    curvedOnSide1.arc = 0.4;
+    // Both walls mostly on one side of their reference lines, reaching 0.02 past them towards each other.
+    const WallSpec offCentre = {o, {5, 0}, Thick, 0.28};
+    const WallSpec offCentreAt170 = {o, Polar(o, 5, 170), Thick, 0.28};
     return {
         {"cross of four", {Leaving(0), Leaving(90), Leaving(180), Leaving(270)}, o, 0.1},
         {"cross drawn both ways, flipped",
@@ -88,6 +107,16 @@ std::vector<JointCase> JointCases() {
         {"curved walls in a joint of three", {Leaving(0), curvedLeft, curvedRight}, o, 0.05},
         {"curved wall continuing a straight one", {Centred({-5, 0}, o), curvedOn}, o, 0.05},
         {"slanted wall in a cross", {Leaving(0), slanted, Leaving(180), Leaving(270)}, o, 0.1},
+        {"reference lines on side 1 at 170 degrees", {onSide1, onSide1At170}, o, 0.0},
+        {"reference lines on side 0 at 170 degrees", {onSide0, onSide0At170}, o, 0.0},
+        {"reference lines on faces at 170 degrees, one flipped", {flippedOnSide1, onSide1At170}, o, 0.0},
+        {"reference lines on faces at 170 degrees, one drawn in", {onSide0, drawnInOnSide1}, o, 0.0},
+        {"reference lines on faces at 170 degrees, one curved", {onSide1, curvedOnSide1}, o, 0.0},
+        {"walls off their centres at 170 degrees", {offCentre, offCentreAt170}, o, 0.0},
+        {"0.1 centred and 0.3 on its face at a 2 degree turn",
+         {Centred({-5, 0}, o, 0.1), {o, Polar(o, 5, 2), Thick, 0.0}},
+         o,
+         0.0},
     };
 }
 
@@ -171,6 +200,31 @@ TEST_P(WallPlanJoints, WallsDrawnTheOtherWayRoundAndFlippedKeepTheirFootprints) 
             EXPECT_LT(DifferenceArea(turnedPlans[k].ring, plans[k].ring), AreaTolerance)
                 << "wall " << k << " with wall " << i << " turned round";
         }
+    }
+}
+
+TEST_P(WallPlanJoints, TheSceneMirroredGivesTheMirroredPlans) {
+    // Mirrored across the y axis, a wall keeps its body on its mirrored side when it is flipped too (side 1
+    // goes from the left of the wall as drawn to its right); a curved wall turns the other way. The pairs
+    // of neighbours then face each other on their other sides.
+    const JointCase& c = GetParam();
+    const std::vector<sim::WallPlan> plans = PlansOf(c.walls);
+    auto mirror = [](const API_Coord& p) { return API_Coord{-p.x, p.y}; };
+    std::vector<WallSpec> mirrored = c.walls;
+    for (WallSpec& w : mirrored) {
+        w.begin = mirror(w.begin);
+        w.end = mirror(w.end);
+        w.flipped = !w.flipped;
+        w.arc = -w.arc;
+    }
+    const std::vector<sim::WallPlan> mirroredPlans = PlansOf(mirrored);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ASSERT_EQ(mirroredPlans[i].status, NoError) << "wall " << i;
+        std::vector<API_Coord> expected;
+        for (auto p = plans[i].ring.rbegin(); p != plans[i].ring.rend(); ++p)
+            expected.push_back(mirror(*p));
+        EXPECT_LT(DifferenceArea(mirroredPlans[i].ring, expected), AreaTolerance)
+            << "wall " << i << ": " << Describe(mirroredPlans[i]);
     }
 }
 
@@ -276,6 +330,70 @@ TEST(WallPlan, AThickAndAThinWallAtAShallowTurnShowTheThickWallsStep) {
             EXPECT_NEAR(EdgeLength(plans[0], side), 5.0, CoordTolerance);
             EXPECT_NEAR(EdgeLength(plans[1], side), 5.0, 0.01);
         }
+    }
+}
+
+TEST(WallPlan, SquareCutsShareALineOnlyWhereTheWallsWouldOverlap) {
+    // Two walls that turn by less than half a turn and whose tip lies far behind the joint point on one
+    // side. Square cuts there share a line only where both walls reach past the joint point towards each
+    // other; where one of them has its reference line on that face, both stay square at the joint point
+    // and every face keeps the wall's length.
+    struct Case {
+        const char* name;
+        WallSpec a;
+        WallSpec b;
+        double aLo, aHi, bLo, bHi; // the lengths of the side edges
+    };
+    const API_Coord o{0, 0};
+    const API_Coord at170 = Polar(o, 5, 170);
+    const double tan5 = std::tan(5 * Pi / 180);
+    WallSpec flipped = {o, {5, 0}, Thick, 0.0};
+    flipped.flipped = true;
+    const WallSpec drawnIn = {at170, o, Thick, Thick};
+    const Case cases[] = {
+        {"reference lines on side 1", {o, {5, 0}, Thick, 0.0}, {o, at170, Thick, 0.0}, 5, 5, 5, 5},
+        {"reference lines on side 0", {o, {5, 0}, Thick, Thick}, {o, at170, Thick, Thick}, 5, 5, 5, 5},
+        {"one flipped, both on the same side of their reference lines: the mitre",
+         flipped,
+         {o, at170, Thick, 0.0},
+         5,
+         5 - Thick * tan5,
+         5 - Thick * tan5,
+         5},
+        {"one drawn in, its body on the other wall's side: the mitre",
+         {o, {5, 0}, Thick, Thick},
+         drawnIn,
+         5,
+         5 - Thick * tan5,
+         5,
+         5 - Thick * tan5},
+        // 0.28 and 0.02 past the joint point towards each other: the bisector of the square cuts.
+        {"off their centres: the shared bisector",
+         {o, {5, 0}, Thick, 0.28},
+         {o, at170, Thick, 0.28},
+         5,
+         5 - 0.28 * tan5,
+         5 - 0.02 * tan5,
+         5},
+        // The thicker wall does not reach past the joint point towards the thinner one.
+        {"0.1 centred and 0.3 on its face at a 2 degree turn",
+         Centred({-5, 0}, o, 0.1),
+         {o, Polar(o, 5, 2), Thick, 0.0},
+         5,
+         5,
+         5,
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<sim::WallPlan> plans = PlansOf({c.a, c.b});
+        ASSERT_EQ(plans[0].status, NoError);
+        ASSERT_EQ(plans[1].status, NoError);
+        EXPECT_NEAR(EdgeLength(plans[0], sim::PlanEdge::Lo), c.aLo, CoordTolerance) << Describe(plans[0]);
+        EXPECT_NEAR(EdgeLength(plans[0], sim::PlanEdge::Hi), c.aHi, CoordTolerance) << Describe(plans[0]);
+        EXPECT_NEAR(EdgeLength(plans[1], sim::PlanEdge::Lo), c.bLo, CoordTolerance) << Describe(plans[1]);
+        EXPECT_NEAR(EdgeLength(plans[1], sim::PlanEdge::Hi), c.bHi, CoordTolerance) << Describe(plans[1]);
+        EXPECT_LT(OverlapArea(RingsOf(plans)), AreaTolerance);
     }
 }
 
@@ -396,6 +514,30 @@ TEST(WallPlan, ManyJointsOfWallsWithTheirReferenceLinesInsideGiveSimpleFootprint
             EXPECT_TRUE(IsSimpleCcw(plans[i].ring)) << "joint " << joints << ": " << Describe(plans[i]);
         }
         EXPECT_LT(OverlapArea(RingsOf(plans)), AreaTolerance) << "joint " << joints;
+    }
+}
+
+TEST(WallPlan, ManyShallowJointsOfTwoWallsWithReferenceLinesOnOrOffTheirFacesDoNotOverlap) {
+    // Two walls turning by up to 30 degrees from straight on, where the mitre limit makes square cuts; their
+    // reference lines on either face or inside, flipped or not, drawn from the joint point or towards it.
+    Joints random;
+    for (int joint = 0; joint < 300; ++joint) {
+        std::vector<WallSpec> walls;
+        for (const double degrees : {0.0, 180.0 + (random.Next() - 0.5) * 60.0}) {
+            const double t = 0.1 + 0.3 * random.Next();
+            const double pick = random.Next();
+            const double offset = pick < 0.3 ? 0.0 : pick < 0.6 ? t : t * random.Next();
+            WallSpec w{{0, 0}, Polar({0, 0}, 5, degrees), t, offset, random.Next() < 0.3};
+            if (random.Next() < 0.5)
+                std::swap(w.begin, w.end);
+            walls.push_back(w);
+        }
+        const std::vector<sim::WallPlan> plans = PlansOf(walls);
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            ASSERT_EQ(plans[i].status, NoError) << "joint " << joint << " wall " << i;
+            EXPECT_TRUE(IsSimpleCcw(plans[i].ring)) << "joint " << joint << ": " << Describe(plans[i]);
+        }
+        EXPECT_LT(OverlapArea(RingsOf(plans)), AreaTolerance) << "joint " << joint;
     }
 }
 

@@ -9,10 +9,16 @@
 //   the direction in which each leaves it and each neighbouring pair meets in a corner: two walls are
 //   mitred, three or more share the joint point (each end runs corner, joint point, corner). A corner of
 //   a pointed tip farther than four times the thicker wall's thickness, or of parallel side lines, gives
-//   way to square cuts at the joint point; a corner inside an acute angle is always kept. A wall whose end
-//   touches another wall's body away from its ends stops at its near face (a T junction). Curved walls
-//   join as a straight wall along their tangent would; slanted walls join by their footprint at the base.
-//   Walls that cross away from their ends both stay whole (other contacts).
+//   way to square cuts at the joint point; a corner inside an acute angle is always kept. Square cuts of
+//   a pair that turns by less than half a turn, where each wall has some of its thickness between its
+//   reference line and the face it turns to the other, would overlap: they share one cut line instead,
+//   the thicker wall's square cut (the thinner wall's end follows it, off square by the turn) or the
+//   bisector of two walls of one thickness. Where one of the two facing faces lies on its reference line
+//   (offset 0 or the thickness) or the reference line runs outside the wall there, both walls stay square
+//   at the joint point and meet only there. A wall whose end touches another wall's body away from its
+//   ends stops at its near face (a T junction). Curved walls join as a straight wall along their tangent
+//   would; slanted walls join by their footprint at the base. Walls that cross away from their ends both
+//   stay whole (other contacts).
 // - Bodies (HostGet3DInfo, HostGet3DComponent; WallBody.cpp). One body per wall: a prism over its
 //   cleaned footprint from its story's level plus its base offset, up by its height, minus the union of
 //   its windows and doors (they may touch, overlap, stand on each other, reach the base, the top or an

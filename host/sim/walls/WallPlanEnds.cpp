@@ -30,8 +30,13 @@ struct JointArm {
 // How the two walls of a neighbouring pair (the second counter-clockwise from the first about the joint
 // point) end on the side they face each other: at the corner where the first's left side line meets the
 // second's right side line, or square at the joint point. Square cuts that would run into each other
-// (where the pair turns by less than half a turn) share one cut line instead: the thicker wall's, whose
-// end stays square while the thinner one follows it; walls of equal thickness share the bisector.
+// share one cut line instead: the thicker wall's, whose end stays square while the thinner one follows
+// it; walls of equal thickness share the bisector. They run into each other where the pair turns by less
+// than half a turn and both walls reach past the joint point towards each other (the first's left side
+// line and the second's right side line lie off their lines through it): near the joint point the two
+// walls then cover the same angle. Where one of them stops at its line through the joint point (its
+// reference line on that face) or short of it, the two square cuts only meet at the joint point, and a
+// shared line would cut a sliver off the other wall for nothing.
 struct SideCut {
     bool corner = false;
     API_Coord point{}; // the corner
@@ -52,7 +57,8 @@ SideCut CutBetween(const Arm& a, const Arm& b) {
         const double limit = kMitreLimit * std::max(a.Thickness(), b.Thickness());
         c.corner = !(tip && Distance(c.point, a.point) > limit);
     }
-    if (!c.corner && turn >= kParallelTolerance) {
+    const bool reachEachOther = a.wL > kOnSideLine && b.wR > kOnSideLine;
+    if (!c.corner && turn >= kParallelTolerance && reachEachOther) {
         c.shared = true;
         const API_Coord ownA = a.left;
         const API_Coord ownB = Scale(b.left, -1.0);
