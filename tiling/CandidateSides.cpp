@@ -137,6 +137,30 @@ void DirectSides(const ReferenceFrame& frame, const API_Coord& first, const Outl
     sides[1] = Directed(edge2, edge2Forward != side1Forward);
 }
 
+// The number of corners of the outline's first subpolygon, its closing point not counted; 0 when the
+// outline has no subpolygon ends or fewer coordinates than its first subpolygon names.
+Int32 FirstSubpolygonCorners(const API_WallRelation& relData) {
+    if (HandleCount(relData.pends) < 2)
+        return 0;
+    const Int32 last = (*relData.pends)[1];
+    if (last < 2 || HandleCount(relData.coords) < static_cast<Int64>(last) + 1)
+        return 0;
+    return last - 1;
+}
+
+// The four-corner rule on the corners p[0] to p[3] (points 1 to 4 of the outline).
+void FourCornerSides(const API_Coord p[4], const API_Coord& wallBeg, const API_Coord& wallEnd,
+                     API_Sector sides[2]) {
+    const double a = AngleBetween2D(Difference2D(wallBeg, wallEnd), Difference2D(p[0], p[1]));
+    if (a < kParallelAngleEps || std::fabs(a - kPi) < kParallelAngleEps) {
+        sides[0] = API_Sector{p[0], p[1]};
+        sides[1] = API_Sector{p[3], p[2]};
+    } else {
+        sides[0] = API_Sector{p[0], p[3]};
+        sides[1] = API_Sector{p[1], p[2]};
+    }
+}
+
 } // namespace
 
 bool CandidateSidesOfOutline(const API_WallRelation& relData, const API_Coord& wallBeg,
@@ -159,4 +183,21 @@ bool CandidateSidesOfOutline(const API_WallRelation& relData, const API_Coord& w
 bool UpdateCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
                               const API_Coord& wallEnd) {
     return CandidateSidesOfOutline(relData, wallBeg, wallEnd, candidateWallSides);
+}
+
+bool CandidateSidesOfTiledWall(const API_WallRelation& relData, const API_Coord& wallBeg,
+                               const API_Coord& wallEnd, API_Sector sides[2]) {
+    constexpr Int32 kFourCorners = 4;
+    const Int32 corners = FirstSubpolygonCorners(relData);
+    if (corners < kFourCorners)
+        return false;
+    if (corners > kFourCorners)
+        return CandidateSidesOfOutline(relData, wallBeg, wallEnd, sides);
+    FourCornerSides(*relData.coords + 1, wallBeg, wallEnd, sides);
+    return true;
+}
+
+bool UpdateCandidateSidesOfTiledWall(const API_WallRelation& relData, const API_Coord& wallBeg,
+                                     const API_Coord& wallEnd) {
+    return CandidateSidesOfTiledWall(relData, wallBeg, wallEnd, candidateWallSides);
 }

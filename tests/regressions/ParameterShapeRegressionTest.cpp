@@ -1,7 +1,9 @@
 // A tile part may declare an lt_ parameter with another shape than the add-on writes: lt_coords or
 // lt_angles as a single number, lt_wall_length as an array, a text where a number goes. Such a
 // parameter is skipped as a missing one is: a number must not take a handle's address, an array handle
-// must not take a number, and no handle may be made for a record that cannot hold it.
+// must not take a number, and no handle may be made for a record that cannot hold it. The side a tile
+// names with lt_bSameDirection is read from a single number only. A parameter of another type than the
+// add-on's numbers (lt_refside as an integer) holds the value written, not the part's default.
 
 #include "../tiling/TilingTestSupport.hpp"
 #include "TestHost.hpp"
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,21 +42,50 @@ size: 1.0 1.0
 param: lt_coords Length 0
 )";
 
+// The tiling library's wall tile with the parameter lines given in place of its own of the same names.
+std::string WallPartWith(const std::vector<std::string>& replaced) {
+    const std::vector<std::string> lines = {
+        "param: lt_wall_length Length 1.0",
+        "param: lt_wall_height Length 1.0",
+        "param: lt_refside Integer 0",
+        "param: lt_bSameDirection Boolean 1",
+        "param: lt_angles Angle[1x2] 1.5707963268 1.5707963268",
+        "param: lt_coords RealNum[1x3] -1 0 0",
+        "param: lt_tile_width Length 0.3",
+    };
+    std::string text =
+        "unique-id: {D361AB1E-C84F-4DA6-9347-F81D6AF4027C}-{00000000 0000-0000-0000-000000000000}\n"
+        "name: Odd Wall Tile\nkind: object\nsize: 1.0 1.0\n";
+    for (const std::string& line : lines) {
+        const std::string name = line.substr(0, line.find(' ', 7) + 1); // "param: NAME "
+        std::string chosen = line;
+        for (const std::string& other : replaced)
+            if (other.rfind(name, 0) == 0)
+                chosen = other;
+        text += chosen + "\n";
+    }
+    return text;
+}
+
 // A library folder of its own, removed with its parts when the test ends.
 class OddLibrary {
 public:
-    OddLibrary() {
+    using Parts = std::vector<std::pair<std::string, std::string>>; // file name, text
+
+    explicit OddLibrary(const Parts& parts = {{"odd_wall_tile.gsm", kWallPart},
+                                              {"odd_slab_tile.gsm", kSlabPart}})
+        : files(parts) {
         char pattern[] = "/tmp/lumra-odd-parts-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (made == nullptr)
             throw std::runtime_error("no temporary folder");
         folder = made;
-        Write("odd_wall_tile.gsm", kWallPart);
-        Write("odd_slab_tile.gsm", kSlabPart);
+        for (const auto& [name, text] : files)
+            std::ofstream(folder + "/" + name) << text;
     }
     ~OddLibrary() {
-        for (const char* name : {"odd_wall_tile.gsm", "odd_slab_tile.gsm"})
-            std::remove((folder + "/" + name).c_str());
+        for (const auto& file : files)
+            std::remove((folder + "/" + file.first).c_str());
         std::remove(folder.c_str());
     }
     OddLibrary(const OddLibrary&) = delete;
@@ -61,7 +94,34 @@ public:
     std::string folder;
 
 private:
-    void Write(const char* name, const char* text) { std::ofstream(folder + "/" + name) << text; }
+    Parts files;
+};
+
+// A project with the add-on started and only the given wall tile part in its libraries.
+class OddWallTileProject {
+public:
+    explicit OddWallTileProject(const std::vector<std::string>& replaced)
+        : library({{"odd_wall_tile.gsm", WallPartWith(replaced)}}), t(false) {
+        std::vector<std::string> problems;
+        EXPECT_EQ(t.Project().LoadLibraryFolder(library.folder, &problems), 1) << problems.size();
+    }
+    void TileWall(const std::string& id, API_Coord click) {
+        t.Play(
+            R"([{"do": "select", "ids": [")" + id +
+            R"("]}, {"do": "menu", "item": "Tile selected items", "answers": [{"dialog": "settings", "ok": true},
+               {"dialog": "point", "click": [)" +
+            std::to_string(click.x) + ", " + std::to_string(click.y) + "]}]}]");
+    }
+    // How often the add-on changed the element so far.
+    std::size_t ChangesOf(const std::string& id) {
+        std::size_t n = 0;
+        for (const auto& e : t.Journal().Entries())
+            n += e.kind == "changed" && e.Has("id") && e.Text("id") == id ? 1 : 0;
+        return n;
+    }
+
+    OddLibrary library;
+    testkit::TestHost t;
 };
 
 void ExpectSingle(const sim::ParamList& params, const char* name, double value, const std::string& when) {
@@ -102,6 +162,92 @@ TEST(ParameterShapes, ParametersOfAnotherShapeAreSkippedByTheTilingAndTheRetile)
     t.Play(R"([{"do": "edit", "id": "w", "set": {"end": [6, 0]}}])");
     ASSERT_GT(t.Journal().Count("changed"), changesBefore) << "the tile was retiled";
     check("after the retile");
+}
+
+struct SameDirectionShapeCase {
+    const char* name;
+    const char* line;
+};
+
+// A tile whose lt_bSameDirection is no single number does not say which side it covers: the retile and
+// the update leave it where it is, as they leave a tile without one. Read as a number, the bits of an
+// array's handle or of a text would name a side, and the tile would jump onto it.
+TEST(ParameterShapes, TheRetileAndTheUpdateTakeASameDirectionOfAnotherShapeAsAMissingOne) {
+    const SameDirectionShapeCase cases[] = {
+        {"an array", "param: lt_bSameDirection Boolean[1x1] 1"},
+        {"a text", "param: lt_bSameDirection String 1"},
+    };
+    for (const auto& c : cases) {
+        OddWallTileProject p({c.line});
+        p.t.Add(R"({"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0]})");
+        p.t.Add(R"({"id": "b", "type": "wall", "begin": [5, 0], "end": [5, 4]})");
+        // The outer face: the side a tile names with lt_bSameDirection set.
+        p.TileWall("w", {2.5, -0.6});
+        const std::vector<sim::Element*> tiles = tilingtest::Tiles(p.t.Project());
+        ASSERT_EQ(tiles.size(), 1u) << c.name;
+        const sim::Element before = *tiles[0];
+        const auto expectUnmoved = [&](const std::string& when) {
+            const sim::Element& tile = *tiles[0];
+            EXPECT_EQ(tile.record.object.pos.x, before.record.object.pos.x) << c.name << ", " << when;
+            EXPECT_EQ(tile.record.object.pos.y, before.record.object.pos.y) << c.name << ", " << when;
+            EXPECT_EQ(tile.record.object.angle, before.record.object.angle) << c.name << ", " << when;
+            for (const char* name : {"lt_wall_length", "lt_wall_height", "lt_coords", "lt_bSameDirection"}) {
+                const sim::Param& now = ParamOf(tile.params, name);
+                const sim::Param& was = ParamOf(before.params, name);
+                EXPECT_EQ(now.isArray, was.isArray) << c.name << ", " << when << ": " << name;
+                EXPECT_EQ(now.real, was.real) << c.name << ", " << when << ": " << name;
+                EXPECT_EQ(now.values, was.values) << c.name << ", " << when << ": " << name;
+                EXPECT_EQ(now.text, was.text) << c.name << ", " << when << ": " << name;
+            }
+        };
+        // The update: the neighbour's edit reaches the tiled wall.
+        p.t.Play(R"([{"do": "edit", "id": "b", "set": {"end": [5, 5]}}])");
+        ASSERT_EQ(p.ChangesOf(before.id), 1u) << c.name << ": the update changed the tile";
+        expectUnmoved("after the update");
+        // The retile: the wall's own edit.
+        p.t.Play(R"([{"do": "edit", "id": "w", "set": {"height": 2.5}}])");
+        ASSERT_EQ(p.ChangesOf(before.id), 2u) << c.name << ": the retile changed the tile";
+        expectUnmoved("after the retile");
+    }
+}
+
+// lt_refside is an integer parameter here whose default, 1, is not what the add-on writes: each tile must
+// hold the 0 written, after the tiling, the retile and the update, also the tile the update adds.
+TEST(ParameterShapes, AnIntegerParameterHoldsTheValueWrittenOverItsDefault) {
+    OddWallTileProject p({"param: lt_refside Integer 1"});
+    p.t.Add(R"({"id": "main", "type": "wall", "begin": [0, 0], "end": [6, 0]})");
+    // A branch ending on the side above the wall splits it into two faces.
+    p.t.Add(R"({"id": "b3", "type": "wall", "begin": [3, 4], "end": [3, 0], "thickness": 0.2})");
+    p.TileWall("main", {0.5, 0.6});
+    const std::vector<sim::Element*> tiles = tilingtest::Tiles(p.t.Project());
+    ASSERT_EQ(tiles.size(), 2u);
+    const auto expectWritten = [&](const std::string& when) {
+        for (const sim::Element* tile : tilingtest::Tiles(p.t.Project())) {
+            const sim::Param& refside = ParamOf(tile->params, "lt_refside");
+            EXPECT_EQ(refside.type, APIParT_Integer) << tile->id << " " << when;
+            EXPECT_FALSE(refside.isArray) << tile->id << " " << when;
+            EXPECT_EQ(refside.real, 0.0) << tile->id << " " << when;
+        }
+    };
+    // Back to the part's default, as a user could set it in a tile's settings.
+    const auto resetToDefault = [&] {
+        for (sim::Element* tile : tiles)
+            sim::FindParam(tile->params, "lt_refside")->real = 1.0;
+    };
+    expectWritten("after the tiling");
+    resetToDefault();
+    p.t.Play(R"([{"do": "edit", "id": "main", "set": {"height": 2.5}}])");
+    ASSERT_EQ(p.ChangesOf(tiles[0]->id), 1u) << "the retile changed the tile";
+    expectWritten("after the retile");
+    resetToDefault();
+    p.t.Play(R"([{"do": "edit", "id": "b3", "set": {"height": 2.5}}])");
+    ASSERT_EQ(p.ChangesOf(tiles[0]->id), 2u) << "the update changed the tile";
+    expectWritten("after the update");
+    // Another branch: the side gains a face, and the update adds a tile with the last tile's values.
+    p.t.Play(R"([{"do": "create", "element": {"id": "b1", "type": "wall", "begin": [1.5, 4], "end": [1.5, 0],
+                  "thickness": 0.2}}])");
+    ASSERT_EQ(tilingtest::Tiles(p.t.Project()).size(), 3u) << "the update added a tile";
+    expectWritten("after the update that added a tile");
 }
 
 } // namespace

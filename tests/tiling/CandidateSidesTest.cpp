@@ -1,6 +1,8 @@
-// The candidate sides of a wall from its outline: the same sides as the plain four-cornered rule gives for
-// every four-cornered outline, the longest edge along the reference line on each side for outlines of more
-// corners, and no sides (the old ones kept) for an outline that cannot give them.
+// The candidate sides of a wall from its outline. For the side pick: the same sides as the plain
+// four-cornered rule gives for every four-cornered outline of a straight wall, the longest edge along the
+// reference line on each side for outlines of more corners, and no sides (the old ones kept) for an outline
+// that cannot give them. For the upkeep of a tiled wall: the four-cornered rule itself for every outline of
+// four corners, arcs or not, and the side pick's rule for outlines of more corners.
 
 #include "CandidateSides.hpp"
 #include "VectorHelpers.hpp"
@@ -194,10 +196,14 @@ TEST(CandidateSides, OutlinesOfMoreCornersTakeTheLongestEdgeAlongTheLineOnEachSi
     };
     for (const auto& c : cases) {
         Outline outline(c.corners);
+        const API_Sector want[2] = {c.side1, c.side2};
         API_Sector got[2] = {};
         ASSERT_TRUE(CandidateSidesOfOutline(outline.relData, {0, 0}, {6, 0}, got)) << c.name;
-        const API_Sector want[2] = {c.side1, c.side2};
         ExpectSameSides(got, want, c.name);
+        // The upkeep of a tiled wall takes the same rule for outlines of more than four corners.
+        API_Sector kept[2] = {};
+        ASSERT_TRUE(CandidateSidesOfTiledWall(outline.relData, {0, 0}, {6, 0}, kept)) << c.name;
+        ExpectSameSides(kept, want, std::string(c.name) + ", tiled wall");
     }
 }
 
@@ -267,10 +273,14 @@ TEST(CandidateSides, AnOutlineThatCannotBeReadKeepsTheOldSides) {
             relData.pends = tilingtest::MakeHandle(c.ends);
         if (c.coordinates > 0)
             relData.coords = tilingtest::MakeHandle(coords);
-        candidateWallSides[0] = old[0];
-        candidateWallSides[1] = old[1];
-        EXPECT_FALSE(UpdateCandidateWallSides(relData, {0, 0}, {6, 0})) << c.name;
-        ExpectSameSides(candidateWallSides, old, c.name);
+        for (bool tiledWall : {false, true}) {
+            candidateWallSides[0] = old[0];
+            candidateWallSides[1] = old[1];
+            EXPECT_FALSE(tiledWall ? UpdateCandidateSidesOfTiledWall(relData, {0, 0}, {6, 0})
+                                   : UpdateCandidateWallSides(relData, {0, 0}, {6, 0}))
+                << c.name << (tiledWall ? ", tiled wall" : "");
+            ExpectSameSides(candidateWallSides, old, c.name);
+        }
         BMKillHandle(&relData.coords);
         BMKillHandle(&relData.pends);
     }
@@ -283,6 +293,71 @@ TEST(CandidateSides, AQualifyingOutlineRewritesTheSidesOfTheWallBefore) {
     EXPECT_TRUE(UpdateCandidateWallSides(outline.relData, {0, 0}, {6, 0}));
     const API_Sector want[2] = {{{0, -0.3}, {6, -0.3}}, {{0, 0}, {6, 0}}};
     ExpectSameSides(candidateWallSides, want, "six corners");
+}
+
+struct ArcOutlineCase {
+    const char* name;
+    Corners corners;
+    std::vector<API_PolyArc> arcs;
+    API_Coord beg;
+    API_Coord end;
+};
+
+TEST(CandidateSides, FourCornerOutlinesOfTiledWallsGoByTheFourCornerRuleWhateverTheirEdges) {
+    // A wall curved from (0, 0) to (6, 0), 0.3 thick, its reference line (the chord) on its left face.
+    const Corners curved{{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}};
+    const ArcOutlineCase cases[] = {
+        {"a curved wall: both long edges are arcs", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {0, 0}, {6, 0}},
+        {"curved the other way", curved, {{1, 2, -0.3}, {3, 4, 0.3}}, {0, 0}, {6, 0}},
+        {"one long edge an arc", curved, {{3, 4, 0.2}}, {0, 0}, {6, 0}},
+        {"every edge an arc", curved, {{1, 2, 0.3}, {2, 3, 0.1}, {3, 4, -0.3}, {4, 5, -0.1}}, {0, 0}, {6, 0}},
+        {"the reference line drawn the other way", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {6, 0}, {0, 0}},
+        {"listed from an end corner: the edges leaving corners 1 and 2",
+         {{6, -0.3}, {6, 0}, {0, 0}, {0, -0.3}},
+         {{2, 3, -0.3}, {4, 5, 0.3}},
+         {0, 0},
+         {6, 0}},
+        {"turned and mitred, the long edges arcs",
+         {{0.3, 1.3}, {0.3, 7.0}, {0, 7.3}, {0, 1}},
+         {{1, 2, -0.5}, {3, 4, 0.5}},
+         {0, 1},
+         {0, 7}},
+        {"no edge runs along the line", {{0, 0}, {3, -1}, {6, 0}, {3, 1}}, {{1, 2, 0.2}}, {0, 0}, {6, 0}},
+    };
+    const API_Sector old[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
+    for (const auto& c : cases) {
+        Outline outline(c.corners, c.arcs);
+        API_Sector want[2];
+        FourCornerRule(c.corners, c.beg, c.end, want);
+        candidateWallSides[0] = old[0];
+        candidateWallSides[1] = old[1];
+        ASSERT_TRUE(UpdateCandidateSidesOfTiledWall(outline.relData, c.beg, c.end)) << c.name;
+        ExpectSameSides(candidateWallSides, want, c.name);
+    }
+}
+
+TEST(CandidateSides, OutlinesOfMoreCornersOfTiledWallsStillNeedAStraightEdgeAlongTheLineOnBothSides) {
+    const RefusedCase cases[] = {
+        {"five corners, one long edge an arc",
+         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}},
+         {{4, 5, 0.2}},
+         {0, 0},
+         {6, 0}},
+        {"six corners, both long edges arcs",
+         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}, {-0.15, -0.15}},
+         {{1, 2, 0.3}, {4, 5, -0.3}},
+         {0, 0},
+         {6, 0}},
+        {"three corners", {{0, -0.3}, {6, -0.3}, {3, 1}}, {}, {0, 0}, {6, 0}},
+    };
+    const API_Sector old[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
+    for (const auto& c : cases) {
+        Outline outline(c.corners, c.arcs);
+        candidateWallSides[0] = old[0];
+        candidateWallSides[1] = old[1];
+        EXPECT_FALSE(UpdateCandidateSidesOfTiledWall(outline.relData, c.beg, c.end)) << c.name;
+        ExpectSameSides(candidateWallSides, old, c.name);
+    }
 }
 
 } // namespace
