@@ -34,9 +34,11 @@
 //   out (a curved wall's two long edges are arcs).
 // - Openings (HostGetConnectedElements): a wall's windows (type 4) and doors (type 5). They go with their
 //   wall when it is deleted.
-// - Changes (changedWith, WallChanges.cpp): the walls whose cleaned footprint an edited, created or
-//   deleted wall changes, found among its neighbours before and after; the wall of an edited window or
-//   door. Footprints, relations and bodies are kept per wall (ModelCache.cpp) until the wall, one of its
+// - Changes (changedWith, WallChanges.cpp): the walls whose footprint, outline or relation lists an
+//   edit of a wall changes (any of its fields, the clean-up flag and the story among them), and the walls
+//   whose footprint a created or deleted wall changes, found among its neighbours before and after; the
+//   wall of an edited window or door. A wall's height, base offset and slant change no other wall.
+//   Footprints, relations and bodies are kept per wall (ModelCache.cpp) until the wall, one of its
 //   openings or a neighbour changes; neighbours are found through an R-tree (WallIndex.cpp).
 //
 // What it answers an error for (and journals, with the element and the request)
