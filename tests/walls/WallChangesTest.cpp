@@ -17,7 +17,8 @@ using namespace walltest;
 
 namespace {
 
-// A mitred corner (a, b) and a partition c whose end stands on a's inner face, one story above.
+// A mitred corner (a, b) and a partition c whose end stands on a's inner face; a second story for the
+// walls to move to.
 const std::vector<std::string> kCorner = {
     Wall("a", {0, 0}, {5, 0}, R"("thickness": 0.3)"),
     Wall("b", {5, 0}, {5, 4}, R"("thickness": 0.3)"),
