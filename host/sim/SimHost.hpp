@@ -149,10 +149,10 @@ public:
     std::vector<std::string> stderrLines;
 
     // Elements that change along with a changed, created or deleted element (junction clean-up);
-    // installed by the wall geometry. `before` is the element's record before an edit, null for a
-    // creation or a deletion. Without it no neighbour changes.
-    using ChangedWithFn =
-        std::function<std::vector<API_Guid>(const API_Guid& guid, const API_Element* before)>;
+    // installed by the wall geometry. `before` is the element as it was before an edit (its record and
+    // the data kept beside it, such as a wall's clean-up flag), null for a creation or a deletion.
+    // Without it no neighbour changes.
+    using ChangedWithFn = std::function<std::vector<API_Guid>(const API_Guid& guid, const Element* before)>;
     ChangedWithFn changedWith;
 
     // The state of the parameter access 'OPAR' / 'GPAR' / 'CPAR'.

@@ -266,15 +266,15 @@ TEST_F(WallSimGeometry, ChangedWithNamesTheNeighboursWhoseFootprintChanges) {
 
     // Turning c changes a's mitre.
     sim::Element& ce = t.Get("c");
-    API_Element before = ce.record;
+    sim::Element before = ce;
     ce.record.wall.endC = {6, 4};
     EXPECT_EQ(changedWith(c, &before), std::vector<API_Guid>{a});
 
     // Raising c leaves every footprint as it was; so does an edit that changes nothing.
-    before = ce.record;
+    before = ce;
     ce.record.wall.height = 4.0;
     EXPECT_TRUE(changedWith(c, &before).empty());
-    before = ce.record;
+    before = ce;
     EXPECT_TRUE(changedWith(c, &before).empty());
 
     // A new wall at a's begin point mitres a; deleting it undoes that.

@@ -40,10 +40,13 @@
 //   out (a curved wall's two long edges are arcs).
 // - Openings (HostGetConnectedElements): a wall's windows (type 4) and doors (type 5). They go with their
 //   wall when it is deleted.
-// - Changes (changedWith, WallChanges.cpp): the walls whose cleaned footprint an edited, created or
-//   deleted wall changes, found among its neighbours before and after; the wall of an edited window or
-//   door. Footprints, relations and bodies are kept per wall (ModelCache.cpp) until the wall, one of its
-//   openings or a neighbour changes; neighbours are found through an R-tree (WallIndex.cpp).
+// - Changes (changedWith, WallChanges.cpp): the walls whose footprint, outline or relation lists an
+//   edit of a wall changes (any of its fields, the clean-up flag and the story among them), and the walls
+//   whose footprint a created or deleted wall changes, found among its neighbours before and after; the
+//   wall of an edited window or door. A wall's height, base offset and slant change no other wall.
+//   Footprints, relations and bodies are kept per wall (ModelCache.cpp) until the wall, one of its
+//   openings or a neighbour changes; neighbours are found through an R-tree (WallIndex.cpp), and a
+//   change looks only at the walls whose answers are kept.
 //
 // What it answers an error for (and journals, with the element and the request)
 // - APIERR_BADID: an element that does not exist (and never had a 3D model asked for).

@@ -11,14 +11,14 @@
 namespace sim {
 
 class SimHost;
+struct Element;
 
 // The 3D model: Get3DInfo and Get3DComponent.
 void Install3DOperations(SimHost& host);
 // Wall relations and openings: GetRelationData, DisposeRelationData, GetConnectedElements.
 void InstallRelationOperations(SimHost& host);
 // Which walls change along with a changed, created or deleted element.
-std::function<std::vector<API_Guid>(const API_Guid&, const API_Element*)>
-MakeWallChangeTracker(SimHost& host);
+std::function<std::vector<API_Guid>(const API_Guid&, const Element*)> MakeWallChangeTracker(SimHost& host);
 
 } // namespace sim
 

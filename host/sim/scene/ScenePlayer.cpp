@@ -127,7 +127,7 @@ bool PlayEdit(SimHost& host, const SceneStep& step, std::string* error) {
     Element* e = FindOrFail(host, step, step.id, error);
     if (e == nullptr)
         return false;
-    API_Element before = e->record;
+    const Element before = *e;
     if (!EditElement(*e, step.fields, host.GetProject(), step.place + ".set", error))
         return false;
     const API_Guid guid = e->record.header.guid;
@@ -135,7 +135,7 @@ bool PlayEdit(SimHost& host, const SceneStep& step, std::string* error) {
     if (e->record.header.typeID == API_WallID)
         FitOpenings(host, *e);
     // The state before the change can be read while the add-on is told of it, and only then.
-    e->previous = before;
+    e->previous = before.record;
     std::vector<API_Guid> neighbours = ElementsChangedWith(host, guid, &before);
     host.NotifyElement(guid, host.EditedElementCode());
     NotifyChangedNeighbours(host, neighbours);
@@ -198,7 +198,7 @@ bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
 
 } // namespace
 
-std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid, const API_Element* before) {
+std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid, const Element* before) {
     if (!host.changedWith)
         return {};
     return host.changedWith(guid, before);

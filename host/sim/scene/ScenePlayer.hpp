@@ -25,8 +25,8 @@ bool PlayStep(SimHost& host, const SceneStep& step, std::string* error);
 
 // The GUIDs of elements that a change of `guid` changes too (junction clean-up of walls), in creation
 // order; the simulated host's wall geometry answers it.
-// `before` is the element's record before an edit, null for a creation or a deletion.
-std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid, const API_Element* before);
+// `before` is the element as it was before an edit, null for a creation or a deletion.
+std::vector<API_Guid> ElementsChangedWith(SimHost& host, const API_Guid& guid, const Element* before);
 
 } // namespace sim
 

@@ -74,27 +74,27 @@ ModelCache::ModelCache(const Project& project) : project(project) {}
 
 void ModelCache::Invalidate(const API_Guid& guid) {
     auto it = entries.find(guid);
-    if (it != entries.end())
-        it->second.valid = false;
+    if (it == entries.end() || !it->second.valid)
+        return;
+    it->second.valid = false;
+    answered.Erase(guid);
 }
 
-// The walls near a changed wall may change with it; and a wall's connections may be read from its
-// neighbours' cleaned plans, so the walls near those lose their results too: a change reaches two steps.
+// Everything a wall answers is made from the walls whose drawn bounds meet its own (its plan asks at its
+// ends, its connections clean its neighbours up with those same walls only, its body follows its plan),
+// so a wall added, changed or removed changes the answers of the walls near it and of no others. Only
+// walls that hold answers are looked at: a wall whose answers are not kept has nothing to lose, which
+// keeps adding walls where they crowd together (a project being opened) free of work per neighbour.
 void ModelCache::InvalidateNear(const API_Guid& guid) {
     Int16 story = 0;
     PlanBox box;
-    if (!index.BoundsOf(guid, &story, &box))
+    if (answered.Empty() || !index.BoundsOf(guid, &story, &box))
         return;
     std::vector<API_Guid> near;
-    for (const WallInput* w : index.Near(story, box))
+    for (const WallInput* w : answered.Near(story, box))
         near.push_back(w->guid);
-    for (const API_Guid& n : near) {
+    for (const API_Guid& n : near)
         Invalidate(n);
-        if (n == guid || !index.BoundsOf(n, &story, &box))
-            continue;
-        for (const WallInput* w : index.Near(story, box))
-            Invalidate(w->guid);
-    }
 }
 
 void ModelCache::PutWall(const WallInput& wall) {
@@ -198,6 +198,8 @@ void ModelCache::Reset(Entry& entry, const Element& element) {
     else
         entry.polygon = element.polygon;
     entry.consulted.clear();
+    if (const WallInput* wall = IsWall(element) ? index.Find(element.record.header.guid) : nullptr)
+        answered.Put(*wall);
     entry.plan.reset();
     entry.outline.reset();
     entry.connections.reset();

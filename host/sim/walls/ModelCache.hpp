@@ -9,9 +9,10 @@
 // How changes reach the cache:
 // - The project tells it of every element added, changed in place (Project::Changed) or removed. A wall
 //   that is added, changed or removed is put into the wall index with its new drawn bounds, and every wall
-//   whose drawn bounds meet its old or its new ones loses its results, and so do the walls near those (a
-//   wall's connections may follow its neighbours' cleaned plans); so does the wall of a window or door
-//   that is added, changed or removed.
+//   whose drawn bounds meet its old or its new ones loses its results (every result of a wall is made from
+//   the walls near it, see WallGeometry.hpp); so does the wall of a window or door that is added, changed
+//   or removed. The walls that hold results have an index of their own, so that a change looks only at
+//   those: walls added to a project whose results nobody asked for yet cost no work around them.
 // - Whoever changes a record in place without telling (tests do) is caught on the next request: before it
 //   answers, the cache compares the requested element's record, and those of the walls its results were
 //   computed from, with the copies it holds, and its openings and story level likewise; a difference is
@@ -112,6 +113,8 @@ private:
 
     const Project& project;
     WallIndex index;
+    // The walls whose entries hold results, with their records as those results were made from.
+    WallIndex answered;
     std::unordered_map<API_Guid, Entry, GuidHash> entries;
     std::unordered_set<API_Guid, GuidHash> leaving;
     std::uint64_t generations = 0;

@@ -1,11 +1,21 @@
-// Which walls change along with an element the user edited, created or deleted: the walls whose
-// cleaned-up footprint differs between the project before and after the action, and the wall that holds
-// an edited window or door.
+// Which walls change along with an element the user edited, created or deleted: the walls whose answers
+// (cleaned-up footprint, outline, relation lists) differ between the project before and after the action,
+// and the wall that holds an edited window or door.
 //
-// Only the acted-on wall's neighbours can change with it: a wall's footprint is made from the walls whose
-// drawn bounds meet its own, so the candidates are the walls near the acted-on wall's bounds before and
-// after the action. Their footprints now come from the model cache; their footprints before are made
-// afresh, through a lookup that answers the acted-on wall as it was (or not at all).
+// Only the acted-on wall's neighbours can change with it: everything a wall answers is made from the
+// walls whose drawn bounds meet its own, so the candidates are the walls near the acted-on wall's bounds
+// before and after the action. Their answers now come from the model cache; their answers before are made
+// afresh, through a lookup that answers the acted-on wall as it was, with every field it had (or not at
+// all).
+//
+// An edited wall tells every neighbour whose answers it changes. A created wall, like a deleted one
+// (LeaveAndFindChanged), tells only the walls whose footprint it changes: a wall that a new wall merely
+// butts into or touches keeps its footprint and its body, and the add-on hears of the new wall itself.
+//
+// A neighbour's 3D body is made from its own record, its openings, its story's level and its cleaned
+// footprint, so it changes exactly when that footprint does. A wall's height, base offset and slant take
+// no part in any footprint (walls join by their footprints at the base, whatever their heights), so
+// changing them changes no neighbour's answers and notifies no neighbour.
 #include "sim/walls/WallChanges.hpp"
 
 #include "sim/SimHost.hpp"
@@ -59,15 +69,33 @@ std::vector<API_Guid> InCreationOrder(std::vector<const WallInput*> walls) {
     return out;
 }
 
-std::vector<API_Guid> WallsChangedWith(Project& project, const API_Guid& guid, const API_Element* before) {
+// Whether a wall answers now (from the cache) what it answered with the walls of `then`: its footprint,
+// and with `all` its outline and relation lists too. A wall that answers nothing now is not asked.
+bool AnswersAsThen(ModelCache& cache, const WallLookup& then, const WallInput& wall, bool all) {
+    const std::optional<WallPlan> plan = cache.Plan(wall.guid);
+    if (!plan)
+        return true;
+    if (CleanedPlan(then, wall) != *plan)
+        return false;
+    if (!all)
+        return true;
+    Outline outline, outlineThen;
+    const GSErrCode status = cache.OutlineOf(wall.guid, &outline);
+    if (WallOutline(then, wall, &outlineThen) != status || !(outlineThen == outline))
+        return false;
+    const std::optional<WallConnections> connections = cache.Connections(wall.guid);
+    return connections && ConnectionsOf(then, wall).lists == connections->lists;
+}
+
+std::vector<API_Guid> WallsChangedWith(Project& project, const API_Guid& guid, const Element* before) {
     ModelCache& cache = project.Model();
     cache.Sync(guid);
     const WallInput* self = cache.Walls().Find(guid);
     if (self == nullptr)
         return {};
     std::optional<WallInput> earlier;
-    if (before != nullptr)
-        earlier = WallInput{guid, before->wall, self->cleanup, self->order};
+    if (before != nullptr && before->record.header.typeID == API_WallID)
+        earlier = WallInput{guid, before->record.wall, before->cleanup, self->order};
     std::vector<const WallInput*> candidates;
     AddNear(cache.Walls(), self->wall, &candidates);
     if (earlier)
@@ -78,18 +106,20 @@ std::vector<API_Guid> WallsChangedWith(Project& project, const API_Guid& guid, c
             others.push_back(g);
     std::vector<API_Guid> changed;
     for (const API_Guid& g : others) {
-        const std::optional<WallPlan> now = cache.Plan(g);
-        const WallInput* other = cache.Walls().Find(g);
-        if (!now || other == nullptr)
+        cache.Sync(g);
+        const WallInput* found = cache.Walls().Find(g);
+        if (found == nullptr)
             continue;
+        // A copy: asking the cache may bring the index's records in line with the project.
+        const WallInput other = *found;
         const EarlierLookup then(cache.Walls(), guid, earlier ? &*earlier : nullptr);
-        if (CleanedPlan(then, *other) != *now)
+        if (!AnswersAsThen(cache, then, other, earlier.has_value()))
             changed.push_back(g);
     }
     return changed;
 }
 
-std::vector<API_Guid> ChangedWith(Project& project, const API_Guid& guid, const API_Element* before) {
+std::vector<API_Guid> ChangedWith(Project& project, const API_Guid& guid, const Element* before) {
     const Element* element = project.Find(guid);
     if (element == nullptr)
         return {};
@@ -143,7 +173,7 @@ std::vector<API_Guid> LeaveAndFindChanged(Project& project, const std::vector<AP
 }
 
 SimHost::ChangedWithFn MakeWallChangeTracker(SimHost& host) {
-    return [&host](const API_Guid& guid, const API_Element* before) {
+    return [&host](const API_Guid& guid, const Element* before) {
         return ChangedWith(host.GetProject(), guid, before);
     };
 }

@@ -161,6 +161,19 @@ bool WallPlan::operator==(const WallPlan& o) const {
     return true;
 }
 
+bool Outline::operator==(const Outline& o) const {
+    if (points.size() != o.points.size() || arcs.size() != o.arcs.size())
+        return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (points[i].x != o.points[i].x || points[i].y != o.points[i].y)
+            return false;
+    for (std::size_t i = 0; i < arcs.size(); ++i)
+        if (arcs[i].begIndex != o.arcs[i].begIndex || arcs[i].endIndex != o.arcs[i].endIndex ||
+            arcs[i].arcAngle != o.arcs[i].arcAngle)
+            return false;
+    return true;
+}
+
 WallPlan CleanedPlan(const WallLookup& walls, const WallInput& me) {
     return BuildPlan(walls, me).plan;
 }

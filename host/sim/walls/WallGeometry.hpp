@@ -137,6 +137,8 @@ WallPlan CleanedPlan(const WallLookup& walls, const WallInput& wall);
 struct Outline {
     std::vector<API_Coord> points;
     std::vector<API_PolyArc> arcs;
+
+    bool operator==(const Outline& o) const;
 };
 // The outline of the cleaned plan, collinear points left out, from the begin end's corner on the lo side;
 // a curved wall's sides as two arcs with the angles that its cleaned sides turn. Fails as CleanedPlan

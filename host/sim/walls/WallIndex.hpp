@@ -28,6 +28,7 @@ public:
     void Put(const WallInput& wall);
     // Removes a wall; false when it is not indexed.
     bool Erase(const API_Guid& guid);
+    bool Empty() const { return walls.empty(); }
     // The drawn bounds the wall is indexed with; false when it is not indexed or has no finite bounds.
     bool BoundsOf(const API_Guid& guid, Int16* story, PlanBox* box) const;
 
