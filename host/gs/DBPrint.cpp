@@ -1,25 +1,55 @@
 #include "DBPrint.hpp"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace {
-std::mutex& Lock() {
-    static std::mutex m;
-    return m;
+
+enum class Mode { Keep, Count, Stream };
+
+// Everything about the output, behind one lock: add-ons may write from any thread.
+struct Output {
+    std::mutex lock;
+    Mode mode = Mode::Keep;
+    std::string text; // kept text (Keep only)
+    std::size_t lines = 0;
+    GS::DebugOutput::Sink sink;
+};
+
+Output& TheOutput() {
+    static auto* output = new Output(); // never destroyed: add-ons may still write while the program ends
+    return *output;
 }
-std::string& Buffer() {
-    static auto* text = new std::string();
-    return *text;
+
+void Write(const char* text, std::size_t size) {
+    Output& out = TheOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
+    out.lines += static_cast<std::size_t>(std::count(text, text + size, '\n'));
+    if (out.mode == Mode::Keep)
+        out.text.append(text, size);
+    else if (out.mode == Mode::Stream && out.sink)
+        out.sink(text, size);
 }
+
+void Switch(Mode mode, GS::DebugOutput::Sink sink) {
+    Output& out = TheOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
+    out.mode = mode;
+    out.sink = std::move(sink);
+    out.text.clear();
+    out.text.shrink_to_fit();
+    out.lines = 0;
+}
+
 } // namespace
 
 void DBPrint(const char* text) {
     if (text == nullptr)
         return;
-    std::lock_guard<std::mutex> guard(Lock());
-    Buffer() += text;
+    Write(text, std::char_traits<char>::length(text));
 }
 
 void DBPrintf(const char* format, ...) {
@@ -38,18 +68,30 @@ void DBPrintf(const char* format, ...) {
         out.resize(static_cast<std::size_t>(n));
     }
     va_end(args);
-    std::lock_guard<std::mutex> guard(Lock());
-    Buffer() += out;
+    Write(out.data(), out.size());
 }
 
 namespace GS {
 namespace DebugOutput {
 
+void KeepText() {
+    Switch(Mode::Keep, nullptr);
+}
+
+void CountOnly() {
+    Switch(Mode::Count, nullptr);
+}
+
+void StreamTo(Sink sink) {
+    Switch(Mode::Stream, std::move(sink));
+}
+
 std::vector<std::string> Lines() {
-    std::lock_guard<std::mutex> guard(Lock());
+    Output& out = TheOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
     std::vector<std::string> lines;
     std::size_t start = 0;
-    const std::string& text = Buffer();
+    const std::string& text = out.text;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
             lines.push_back(text.substr(start, i - start));
@@ -60,21 +102,22 @@ std::vector<std::string> Lines() {
 }
 
 std::size_t LineCount() {
-    std::lock_guard<std::mutex> guard(Lock());
-    std::size_t n = 0;
-    for (char c : Buffer())
-        n += (c == '\n');
-    return n;
+    Output& out = TheOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
+    return out.lines;
 }
 
 std::string Text() {
-    std::lock_guard<std::mutex> guard(Lock());
-    return Buffer();
+    Output& out = TheOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
+    return out.text;
 }
 
 void Clear() {
-    std::lock_guard<std::mutex> guard(Lock());
-    Buffer().clear();
+    Output& out = TheOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
+    out.text.clear();
+    out.lines = 0;
 }
 
 } // namespace DebugOutput

@@ -3,6 +3,8 @@
 
 #include "GSTypes.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,22 @@ void DBPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 namespace GS {
 namespace DebugOutput {
-// Complete lines written so far (a text without a final line feed stays pending until one comes).
+// Receives the text as it is written, in pieces as they come (not cut at line feeds).
+using Sink = std::function<void(const char* text, std::size_t size)>;
+
+// What becomes of the text. By default it is kept to be read back (Lines, Text). A long run that reads
+// nothing back keeps none: it counts the lines only, or hands the text to a sink as it comes and counts.
+// Each switch starts afresh, as Clear does.
+void KeepText();
+void CountOnly();
+void StreamTo(Sink sink);
+
+// Complete lines written so far (a text without a final line feed stays pending until one comes); only
+// what is kept, so none while the text is counted or streamed.
 std::vector<std::string> Lines();
+// Every complete line written so far, kept or not.
 std::size_t LineCount();
-// Everything written, pending text included.
+// Everything kept, pending text included.
 std::string Text();
 void Clear();
 } // namespace DebugOutput

@@ -21,6 +21,14 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// The loader's message names the file first ("PATH: cannot open shared object file: ..."); the caller
+// names it already.
+std::string WithoutLeadingPath(const char* message, const std::string& path) {
+    const std::string text = message != nullptr ? message : "unknown error";
+    const std::string prefix = path + ": ";
+    return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
+}
+
 std::string ResourcePathFor(const std::string& apxPath) {
     std::size_t dot = apxPath.find_last_of('.');
     std::size_t slash = apxPath.find_last_of('/');
@@ -189,10 +197,13 @@ bool SimHost::Exchange(GetExportedFuncAddrsProc getExported, SetImportedFuncAddr
 }
 
 bool SimHost::LoadAddOn(const std::string& apxPath, std::string* error) {
-    dlHandle = dlopen(apxPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A name without a folder is a file in the current folder, as everywhere else; the loader itself
+    // would look for it among the system's libraries.
+    const std::string loadPath = apxPath.find('/') == std::string::npos ? "./" + apxPath : apxPath;
+    dlHandle = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dlHandle == nullptr) {
         if (error != nullptr)
-            *error = std::string("cannot load ") + apxPath + ": " + dlerror();
+            *error = "cannot load " + apxPath + ": " + WithoutLeadingPath(dlerror(), loadPath);
         return false;
     }
     auto getExported = reinterpret_cast<GetExportedFuncAddrsProc>(dlsym(dlHandle, "GetExportedFuncAddrs"));

@@ -82,21 +82,29 @@ TEST_F(RunnerRegression, AnEditToAWallOfNoLengthOrBeyondTheModelIsRefused) {
     }
 }
 
+// A file that opens but takes nothing (the device /dev/full answers every write with "no space"): the
+// failure shows only when the run writes it, after the play.
 TEST_F(RunnerRegression, EachOutputIsWrittenWhateverBecomesOfTheOthers) {
+    struct stat st {};
+    if (stat("/dev/full", &st) != 0)
+        GTEST_SKIP() << "this machine has no /dev/full";
     const std::string scene =
         Write("about.json",
               R"({"script": [{"do": "menu", "item": "About...", "answers": [{"dialog": "about"}]}]})");
-    runnerkit::RunResult run =
-        Run("run " + scene + " --json " + dir + "/missing/report.json --debug " + dir + "/debug.txt");
+    runnerkit::RunResult run = Run("run " + scene + " --json /dev/full --debug " + dir + "/debug.txt");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(Err(), "tiling-host: cannot write " + dir + "/missing/report.json\n");
+    EXPECT_EQ(Err(), "tiling-host: cannot write /dev/full: No space left on device\n");
     EXPECT_NE(run.out.find("Step 1:"), std::string::npos) << "the readable account is printed";
-    struct stat st {};
     EXPECT_EQ(stat((dir + "/debug.txt").c_str(), &st), 0) << "the debug output is written";
 
-    run =
-        Run("run " + scene + " --quiet --json " + dir + "/report.json --debug " + dir + "/missing/debug.txt");
+    // Tiling a wall reads its 3D model, which writes to the debug output.
+    const std::string tiling = Write("tiling.json", R"({"libraries": ["lumra_Tiling"],
+        "elements": [{"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0]}],
+        "script": [{"do": "select", "ids": ["w"]}, {"do": "menu", "item": "Tile selected items",
+                    "answers": [{"dialog": "settings", "ok": true}, {"dialog": "point", "click": [1, 0.6]}]}]})");
+    run = Run("run " + tiling + " --quiet --json " + dir + "/report.json --debug /dev/full");
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Err(), "tiling-host: cannot write /dev/full: No space left on device\n");
     picojson::value report;
     EXPECT_EQ(picojson::parse(report, runnerkit::ReadAll(dir + "/report.json")), "")
         << "the report is written";

@@ -95,8 +95,9 @@ TEST_F(RunnerTest, TheDebugFileHoldsTheLinesTheReportCounts) {
               report.get("debugOutput").get<double>());
 
     run = Runner("run " + scene + " --quiet --debug " + dir + "/no-such-folder/debug.txt", dir + "/err");
-    EXPECT_EQ(run.exitCode, 1) << "a debug file that cannot be written is a failure";
-    EXPECT_NE(ReadAll(dir + "/err").find("cannot write"), std::string::npos);
+    EXPECT_EQ(run.exitCode, 2) << "a debug file that cannot be written is refused before the play";
+    EXPECT_EQ(ReadAll(dir + "/err"),
+              "tiling-host: cannot write " + dir + "/no-such-folder/debug.txt: No such file or directory\n");
 }
 
 TEST_F(RunnerTest, ARefusedNeighbourShowsInThePrintedReport) {

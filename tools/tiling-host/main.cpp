@@ -3,21 +3,23 @@
 //
 //   tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] [--debug FILE]
 //   tiling-host menu [--addon PATH.apx]
+//   tiling-host --help
+
+#include "CommandLine.hpp"
+#include "OutputFile.hpp"
 
 #include "sim/SimHost.hpp"
-#include "sim/scene/Report.hpp"
 #include "sim/scene/Scene.hpp"
 #include "sim/scene/ScenePlayer.hpp"
 #include "sim/scene/StderrCapture.hpp"
+#include "sim/scene/StreamedReport.hpp"
 
+#include "gs/DBPrint.hpp"
 #include "rs/RS.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,24 +27,12 @@
 
 namespace {
 
+using runner::Options;
+using runner::OutputFile;
+
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
-
-struct Options {
-    std::string command;
-    std::string scene;
-    std::string addon;
-    std::string jsonReport;
-    std::string debugFile;
-    bool quiet = false;
-};
-
-void Usage() {
-    std::cerr << "usage: tiling-host run SCENE.json [--addon PATH.apx] [--json REPORT.json] [--quiet] "
-                 "[--debug FILE]\n"
-                 "       tiling-host menu [--addon PATH.apx]\n";
-}
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -61,47 +51,6 @@ std::string DefaultAddOn() {
             return installed;
     }
     return LUMRA_DEFAULT_ADDON;
-}
-
-bool ParseArgs(int argc, char** argv, Options* o) {
-    if (argc < 2)
-        return false;
-    o->command = argv[1];
-    int i = 2;
-    if (o->command == "run") {
-        if (argc < 3)
-            return false;
-        o->scene = argv[2];
-        i = 3;
-    } else if (o->command != "menu") {
-        return false;
-    }
-    for (; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc)
-                return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (a == "--addon") {
-            if (!value(&o->addon))
-                return false;
-        } else if (a == "--json" && o->command == "run") {
-            if (!value(&o->jsonReport))
-                return false;
-        } else if (a == "--debug" && o->command == "run") {
-            if (!value(&o->debugFile))
-                return false;
-        } else if (a == "--quiet" && o->command == "run") {
-            o->quiet = true;
-        } else {
-            return false;
-        }
-    }
-    if (o->addon.empty())
-        o->addon = DefaultAddOn();
-    return true;
 }
 
 bool LoadAndStart(sim::SimHost& host, const std::string& addon, std::string* error) {
@@ -141,15 +90,35 @@ int RunMenu(const Options& o) {
     return kExitOk;
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "tiling-host: cannot write " << path << "\n";
-        return false;
+// The run's output files, opened before the scene plays. The debug output goes to its file as it comes;
+// without --debug it is only counted, so that a long run keeps none of it.
+struct Outputs {
+    OutputFile json;
+    OutputFile debug;
+
+    bool Open(const Options& o, std::string* error) {
+        if (!o.jsonReport.empty() && !json.Open(o.jsonReport, error))
+            return false;
+        if (!o.debugFile.empty() && !debug.Open(o.debugFile, error))
+            return false;
+        if (debug.IsOpen())
+            GS::DebugOutput::StreamTo(
+                [this](const char* text, std::size_t size) { debug.Append(text, size); });
+        return true;
     }
-    return true;
+    void Start() {
+        json.Start();
+        debug.Start();
+    }
+    ~Outputs() { GS::DebugOutput::CountOnly(); } // nothing more goes to a file that is gone
+};
+
+bool Finish(OutputFile& file) {
+    std::string error;
+    if (file.Close(&error))
+        return true;
+    std::cerr << "tiling-host: " << error << "\n";
+    return false;
 }
 
 // One line naming the report's values that are not finite numbers (each name once).
@@ -168,22 +137,23 @@ void SayNotFinite(const std::vector<std::string>& notFinite) {
 }
 
 // The readable account, the JSON report and the debug output, each written whatever became of the others.
-int WriteOutputs(sim::SimHost& host, const Options& o) {
+int WriteOutputs(sim::SimHost& host, const Options& o, Outputs& outputs) {
     bool ok = true;
     std::vector<std::string> notFinite;
-    picojson::value report = sim::BuildReport(host, &notFinite);
+    const sim::StreamedReport report(host, &notFinite);
     if (!notFinite.empty()) {
         SayNotFinite(notFinite);
         ok = false;
     }
     if (!o.quiet) {
-        sim::PrintReport(report, std::cout);
+        report.Print(std::cout);
         std::cout.flush();
     }
-    if (!o.jsonReport.empty())
-        ok = WriteFile(o.jsonReport, report.serialize(true)) && ok;
-    if (!o.debugFile.empty())
-        ok = WriteFile(o.debugFile, GS::DebugOutput::Text()) && ok;
+    if (outputs.json.IsOpen()) {
+        report.WriteJson([&](const std::string& piece) { outputs.json.Append(piece.data(), piece.size()); });
+        ok = Finish(outputs.json) && ok;
+    }
+    ok = Finish(outputs.debug) && ok;
     return ok ? kExitOk : kExitFailed;
 }
 
@@ -221,14 +191,20 @@ int RunScene(const Options& o) {
         std::cerr << "tiling-host: " << error << "\n";
         return kExitRefused;
     }
+    Outputs outputs;
+    if (!outputs.Open(o, &error)) {
+        std::cerr << "tiling-host: " << error << "\n";
+        return kExitRefused;
+    }
     sim::SimHost host;
     if (!LoadAndStart(host, o.addon, &error) || !sim::CheckMenuItems(scene, MenuCommands(host), &error) ||
         !sim::OpenSceneProject(scene, host, host.Info().folder, &error)) {
         std::cerr << "tiling-host: " << error << "\n";
         return kExitRefused;
     }
+    outputs.Start();
     const int played = PlayScript(host, scene);
-    const int written = WriteOutputs(host, o);
+    const int written = WriteOutputs(host, o, outputs);
     return played != kExitOk ? played : written;
 }
 
@@ -236,10 +212,22 @@ int RunScene(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!ParseArgs(argc, argv, &o)) {
-        Usage();
+    std::string mistake;
+    switch (runner::ParseCommandLine(argc, argv, &o, &mistake)) {
+    case runner::Parsed::Help:
+        runner::PrintUsage(std::cout);
+        return kExitOk;
+    case runner::Parsed::Mistake:
+        std::cerr << "tiling-host: " << mistake << "\n";
+        runner::PrintUsage(std::cerr);
         return kExitRefused;
+    case runner::Parsed::Command:
+        break;
     }
+    if (o.addon.empty())
+        o.addon = DefaultAddOn();
+    // Nothing reads the debug output back; --debug streams it to its file when the run has one.
+    GS::DebugOutput::CountOnly();
     try {
         return o.command == "menu" ? RunMenu(o) : RunScene(o);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include "picojson.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct JournalEntry {
 class Journal {
 public:
     JournalEntry& Add(const std::string& kind);
-    const std::vector<JournalEntry>& Entries() const { return entries; }
+    const std::deque<JournalEntry>& Entries() const { return entries; }
     std::vector<JournalEntry> OfKind(const std::string& kind) const;
     std::size_t Count(const std::string& kind) const;
     // The newest entry of a kind, or null.
@@ -35,7 +36,9 @@ public:
     int Step() const { return step; }
 
 private:
-    std::vector<JournalEntry> entries;
+    // A deque: a long run's journal grows without moving what it holds (a vector's growth holds it twice
+    // for a moment), and an entry being filled stays where it is.
+    std::deque<JournalEntry> entries;
     int step = 0;
 };
 

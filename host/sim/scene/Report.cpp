@@ -1,12 +1,14 @@
 #include "sim/scene/Report.hpp"
 
 #include "sim/SimHost.hpp"
+#include "sim/project/Journal.hpp"
 #include "sim/scene/Scene.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 namespace sim {
 
@@ -114,18 +116,6 @@ picojson::value AddOnReport(SimHost& host, Numbers& n) {
     return picojson::value(addon);
 }
 
-// Journal fields were made when the add-on called; the host's journal writes no number JSON cannot hold.
-picojson::value JournalReport(SimHost& host, Numbers& n) {
-    picojson::array journal;
-    for (const auto& entry : host.GetJournal().Entries()) {
-        picojson::object o = entry.fields;
-        o["step"] = n.Num(entry.step, "journal step");
-        o["kind"] = Text(entry.kind);
-        journal.emplace_back(o);
-    }
-    return picojson::value(journal);
-}
-
 picojson::value LinksReport(SimHost& host, Numbers& n) {
     picojson::array links;
     for (const auto& l : host.GetProject().links) {
@@ -153,20 +143,24 @@ picojson::value GlobalsReport(SimHost& host, Numbers& n) {
 
 } // namespace
 
-picojson::value ElementReport(SimHost& host, const API_Guid& guid, std::vector<std::string>* notFinite) {
-    Numbers n(notFinite);
-    return ElementReport(host, guid, n);
+// Journal fields were made when the add-on called; the host's journal writes no number JSON cannot hold,
+// and steps are whole numbers.
+picojson::value JournalEntryReport(const JournalEntry& entry) {
+    picojson::object o = entry.fields;
+    o["step"] = picojson::value(static_cast<double>(entry.step));
+    o["kind"] = Text(entry.kind);
+    return picojson::value(std::move(o));
 }
 
-picojson::value BuildReport(SimHost& host, std::vector<std::string>* notFinite) {
+picojson::value ReportWithoutJournal(SimHost& host, std::vector<std::string>* notFinite) {
     Numbers n(notFinite);
     picojson::object report;
     report["addon"] = AddOnReport(host, n);
-    report["journal"] = JournalReport(host, n);
+    report["journal"] = picojson::value(picojson::array_type, false);
     picojson::array elements;
     for (const auto& guid : host.GetProject().Order())
         elements.push_back(ElementReport(host, guid, n));
-    report["elements"] = picojson::value(elements);
+    report["elements"] = picojson::value(std::move(elements));
     report["links"] = LinksReport(host, n);
     picojson::array libraries;
     for (const auto& f : host.GetProject().libraryFolders)
@@ -177,8 +171,26 @@ picojson::value BuildReport(SimHost& host, std::vector<std::string>* notFinite) 
     picojson::array err;
     for (const auto& line : host.stderrLines)
         err.emplace_back(line);
-    report["stderr"] = picojson::value(err);
-    return picojson::value(report);
+    report["stderr"] = picojson::value(std::move(err));
+    return picojson::value(std::move(report));
+}
+
+picojson::value ElementReport(SimHost& host, const API_Guid& guid, std::vector<std::string>* notFinite) {
+    Numbers n(notFinite);
+    return ElementReport(host, guid, n);
+}
+
+static picojson::value JournalReport(SimHost& host) {
+    picojson::array journal;
+    for (const auto& entry : host.GetJournal().Entries())
+        journal.push_back(JournalEntryReport(entry));
+    return picojson::value(std::move(journal));
+}
+
+picojson::value BuildReport(SimHost& host, std::vector<std::string>* notFinite) {
+    picojson::value report = ReportWithoutJournal(host, notFinite);
+    report.get<picojson::object>()["journal"] = JournalReport(host);
+    return report;
 }
 
 // A value as a person reads it: numbers with at most twelve significant digits (the JSON report keeps
@@ -218,6 +230,17 @@ std::string DescribeJournalEntry(const picojson::object& entry) {
 }
 
 void PrintReport(const picojson::value& report, std::ostream& out) {
+    const auto& entries = report.get("journal").get<picojson::array>();
+    PrintReport(
+        report,
+        [&](const std::function<void(const picojson::object&)>& visit) {
+            for (const auto& v : entries)
+                visit(v.get<picojson::object>());
+        },
+        out);
+}
+
+void PrintReport(const picojson::value& report, const EachJournalEntry& journal, std::ostream& out) {
     const auto& r = report.get<picojson::object>();
     const auto& addon = r.at("addon").get<picojson::object>();
     out << "Add-on " << addon.at("file").get<std::string>() << " (host version "
@@ -227,15 +250,14 @@ void PrintReport(const picojson::value& report, std::ostream& out) {
         out << " [" << item.get<std::string>() << "]";
     out << "\n";
     int lastStep = -1;
-    for (const auto& v : r.at("journal").get<picojson::array>()) {
-        const auto& e = v.get<picojson::object>();
+    journal([&](const picojson::object& e) {
         int step = static_cast<int>(e.at("step").get<double>());
         if (step != lastStep) {
             out << "Step " << step << ":\n";
             lastStep = step;
         }
         out << "  " << DescribeJournalEntry(e) << "\n";
-    }
+    });
     out << "Elements:\n";
     for (const auto& v : r.at("elements").get<picojson::array>()) {
         const auto& e = v.get<picojson::object>();

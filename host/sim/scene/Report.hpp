@@ -8,6 +8,7 @@
 
 #include "picojson.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace sim {
 
 class SimHost;
+struct JournalEntry;
 
 // JSON holds no infinity or NaN: a number that is not finite is written as null, and what it was (an
 // element's id and field, "tile-1 lt_wall_length") is added to `notFinite` when given.
@@ -22,8 +24,17 @@ picojson::value BuildReport(SimHost& host, std::vector<std::string>* notFinite =
 picojson::value ElementReport(SimHost& host, const API_Guid& guid,
                               std::vector<std::string>* notFinite = nullptr);
 
+// The report's parts, for writing it a piece at a time (StreamedReport): everything but the journal's
+// entries ("journal" is an empty array), and one entry as the report holds it.
+picojson::value ReportWithoutJournal(SimHost& host, std::vector<std::string>* notFinite = nullptr);
+picojson::value JournalEntryReport(const JournalEntry& entry);
+
 // A readable account of the report, for people.
 void PrintReport(const picojson::value& report, std::ostream& out);
+// The same, with the journal's entries handed over one at a time by `journal` (the report's own
+// "journal" is not read).
+using EachJournalEntry = std::function<void(const std::function<void(const picojson::object&)>& visit)>;
+void PrintReport(const picojson::value& report, const EachJournalEntry& journal, std::ostream& out);
 // One journal entry as a line.
 std::string DescribeJournalEntry(const picojson::object& entry);
 

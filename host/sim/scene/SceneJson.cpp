@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,7 +137,7 @@ bool ReadSceneFile(const std::string& path, std::string* text, std::string* erro
     // Not blocking: a FIFO without a writer would wait for one before it could be refused.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *error = path + ": cannot be read";
+        *error = path + ": cannot be read: " + std::strerror(errno);
         return false;
     }
     struct stat st {};
@@ -158,8 +159,10 @@ bool ReadSceneFile(const std::string& path, std::string* text, std::string* erro
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 || text->size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxSceneBytes)) {
+            const int readError = errno;
             close(fd);
-            *error = path + (n < 0 ? ": cannot be read" : ": grew while it was read");
+            *error = path + (n < 0 ? std::string(": cannot be read: ") + std::strerror(readError)
+                                   : std::string(": grew while it was read"));
             return false;
         }
         if (n == 0)
