@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 
 extern "C" GSErrCode GetExportedFuncAddrs(API_ExportedFuncs* entry);
 extern "C" GSErrCode SetImportedFuncAddrs(const HostFunctionTable* table);
@@ -132,6 +133,25 @@ bool BenchHost::Open(const std::string& sceneJson) {
     if (!sim::ParseScene(sceneJson, "bench", &scene, &error))
         return false;
     return sim::OpenSceneProject(scene, host, AddOnDir(), &error);
+}
+
+bool TimeOpening(benchmark::State& state, const std::string& sceneJson, double* seconds) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<BenchHost>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = fixture->Error().empty() && fixture->Open(sceneJson);
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!opened) {
+            state.SkipWithError(fixture->Error().c_str());
+            return false;
+        }
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    return true;
 }
 
 double PeakRssMegabytes() {

@@ -9,6 +9,8 @@
 #include "sim/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <string>
 
@@ -46,6 +48,10 @@ private:
     sim::SimHost host;
     std::string error;
 };
+
+// Opens the scene (JSON text) in a fresh host once per iteration of `state`, timing the opening alone;
+// `seconds` receives the last opening's time. False, with the benchmark skipped, when it is refused.
+bool TimeOpening(benchmark::State& state, const std::string& sceneJson, double* seconds);
 
 // Where the built add-ons, their resources and the tiling library lie.
 std::string AddOnDir();

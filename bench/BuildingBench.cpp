@@ -237,21 +237,8 @@ void BM_ReadWallModels(benchmark::State& state) {
 void BM_OpenBuilding(benchmark::State& state) {
     const Building b = bench::MakeBuilding(static_cast<int>(state.range(0)));
     double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fixture = std::make_unique<bench::BenchHost>();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = fixture->Error().empty() && fixture->Open(b.sceneJson);
-        seconds = Seconds(std::chrono::steady_clock::now() - start);
-        if (!opened) {
-            state.SkipWithError(fixture->Error().c_str());
-            return;
-        }
-        state.PauseTiming();
-        fixture.reset();
-        state.ResumeTiming();
-    }
+    if (!bench::TimeOpening(state, b.sceneJson, &seconds))
+        return;
     Report(state, seconds, 0.0, static_cast<double>(b.walls.size()), 0.0);
 }
 

@@ -9,9 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -56,21 +54,8 @@ void BM_OpenWallCluster(benchmark::State& state) {
     const int walls = static_cast<int>(state.range(0));
     const std::string scene = ClusterScene(walls);
     double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fixture = std::make_unique<bench::BenchHost>();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = fixture->Error().empty() && fixture->Open(scene);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!opened) {
-            state.SkipWithError(fixture->Error().c_str());
-            return;
-        }
-        state.PauseTiming();
-        fixture.reset();
-        state.ResumeTiming();
-    }
+    if (!bench::TimeOpening(state, scene, &seconds))
+        return;
     state.counters["ms_per_wall"] = 1000.0 * seconds / walls;
     state.counters["peak_rss_MB"] = bench::PeakRssMegabytes();
 }

@@ -8,19 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -46,31 +45,69 @@ std::string TiledRoomScene(int edits) {
 struct ChildRun {
     int exitCode = -1;
     double peakRssMB = 0;
+    std::string error;
 };
 
+// The peak resident memory of a stopped process's current memory image (VmHWM), in megabytes; 0 when it
+// cannot be read.
+double PeakOfImage(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0; // kilobytes
+    return 0;
+}
+
 // Runs the runner with the arguments, its output thrown away, and reads its own peak resident memory.
+// The peak that wait4 answers is no good here: a child starts from its parent's memory (a forked copy, or
+// the parent's very image when spawned), so it would answer at least what this program holds. Traced, the
+// runner stops as it exits with its memory image still in place, whose high-water mark counts from the
+// exec of the runner alone.
 ChildRun RunRunner(const std::vector<std::string>& args) {
     const std::string program = std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     ChildRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = fork();
+    if (pid < 0) {
+        run.error = "cannot start the runner";
         return run;
+    }
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        // Stops with SIGTRAP once the runner's image is in place.
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0)
+            execv(program.c_str(), argv.data());
+        _exit(127);
+    }
     int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+        run.error = "the runner could not be traced";
         return run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakRssMB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    }
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) {
+            run.exitCode = WEXITSTATUS(status);
+            break;
+        }
+        if (WIFSIGNALED(status))
+            break;
+        int signal = WSTOPSIG(status);
+        if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+            run.peakRssMB = PeakOfImage(pid);
+            signal = 0;
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<std::intptr_t>(signal)));
+    }
     return run;
 }
 
@@ -97,8 +134,8 @@ void BM_RunnerEdits(benchmark::State& state) {
     std::remove(scene.c_str());
     std::remove((dir + "/debug.txt").c_str());
     rmdir(dir.c_str());
-    if (run.exitCode != 0) {
-        state.SkipWithError("the runner did not play the scene");
+    if (!run.error.empty() || run.exitCode != 0) {
+        state.SkipWithError(run.error.empty() ? "the runner did not play the scene" : run.error.c_str());
         return;
     }
     state.counters["peak_rss_MB"] = run.peakRssMB;

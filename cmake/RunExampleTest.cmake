@@ -3,3 +3,5 @@
 add_test(NAME RunExample.FilesAreTakenFromTheCallersFolder
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/scripts/run-example-elsewhere.sh ${PROJECT_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR})
+# Its build step places the tiling library beside the add-ons again, which other tests read: it runs alone.
+set_tests_properties(RunExample.FilesAreTakenFromTheCallersFolder PROPERTIES RUN_SERIAL TRUE)
