@@ -70,7 +70,8 @@ std::vector<API_Guid> InCreationOrder(std::vector<const WallInput*> walls) {
 }
 
 // Whether a wall answers now (from the cache) what it answered with the walls of `then`: its footprint,
-// and with `all` its outline and relation lists too. A wall that answers nothing now is not asked.
+// and with `all` its relation lists too. Its outline needs no look of its own: it is read off the footprint
+// and the wall's own record, which is the same then and now. A wall that answers nothing now is not asked.
 bool AnswersAsThen(ModelCache& cache, const WallLookup& then, const WallInput& wall, bool all) {
     const std::optional<WallPlan> plan = cache.Plan(wall.guid);
     if (!plan)
@@ -79,10 +80,6 @@ bool AnswersAsThen(ModelCache& cache, const WallLookup& then, const WallInput& w
         return false;
     if (!all)
         return true;
-    Outline outline, outlineThen;
-    const GSErrCode status = cache.OutlineOf(wall.guid, &outline);
-    if (WallOutline(then, wall, &outlineThen) != status || !(outlineThen == outline))
-        return false;
     const std::optional<WallConnections> connections = cache.Connections(wall.guid);
     return connections && ConnectionsOf(then, wall).lists == connections->lists;
 }
