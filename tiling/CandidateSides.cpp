@@ -137,39 +137,28 @@ void DirectSides(const ReferenceFrame& frame, const API_Coord& first, const Outl
     sides[1] = Directed(edge2, edge2Forward != side1Forward);
 }
 
-// The number of corners of the outline's first subpolygon, its closing point not counted; 0 when the
-// outline has no subpolygon ends or fewer coordinates than its first subpolygon names.
-Int32 FirstSubpolygonCorners(const API_WallRelation& relData) {
-    if (HandleCount(relData.pends) < 2)
-        return 0;
-    const Int32 last = (*relData.pends)[1];
-    if (last < 2 || HandleCount(relData.coords) < static_cast<Int64>(last) + 1)
-        return 0;
-    return last - 1;
-}
-
-// The four-corner rule on the corners p[0] to p[3] (points 1 to 4 of the outline).
-void FourCornerSides(const API_Coord p[4], const API_Coord& wallBeg, const API_Coord& wallEnd,
-                     API_Sector sides[2]) {
-    const double a = AngleBetween2D(Difference2D(wallBeg, wallEnd), Difference2D(p[0], p[1]));
+// The four-corner rule on the corners of a four-cornered outline (points 1 to 4, the edges' starts).
+void FourCornerSides(const std::vector<OutlineEdge>& edges, const API_Coord& wallBeg,
+                     const API_Coord& wallEnd, API_Sector sides[2]) {
+    const API_Coord& p1 = edges[0].from;
+    const API_Coord& p2 = edges[1].from;
+    const API_Coord& p3 = edges[2].from;
+    const API_Coord& p4 = edges[3].from;
+    const double a = AngleBetween2D(Difference2D(wallBeg, wallEnd), Difference2D(p1, p2));
     if (a < kParallelAngleEps || std::fabs(a - kPi) < kParallelAngleEps) {
-        sides[0] = API_Sector{p[0], p[1]};
-        sides[1] = API_Sector{p[3], p[2]};
+        sides[0] = API_Sector{p1, p2};
+        sides[1] = API_Sector{p4, p3};
     } else {
-        sides[0] = API_Sector{p[0], p[3]};
-        sides[1] = API_Sector{p[1], p[2]};
+        sides[0] = API_Sector{p1, p4};
+        sides[1] = API_Sector{p2, p3};
     }
 }
 
-} // namespace
-
-bool CandidateSidesOfOutline(const API_WallRelation& relData, const API_Coord& wallBeg,
-                             const API_Coord& wallEnd, API_Sector sides[2]) {
+// The rule of parallel edges on the outline's edges (not empty).
+bool ParallelEdgeSides(const std::vector<OutlineEdge>& edges, const API_Coord& wallBeg,
+                       const API_Coord& wallEnd, API_Sector sides[2]) {
     const ReferenceFrame frame{wallBeg, Difference2D(wallBeg, wallEnd)};
     if (!(Length2D(frame.direction) >= kAngleLengthEps))
-        return false;
-    const std::vector<OutlineEdge> edges = ReadOutlineEdges(relData);
-    if (edges.empty())
         return false;
     const LongestPerHalf longest = FindLongestPerHalf(frame, edges);
     const API_Coord first = edges.front().from;
@@ -180,6 +169,14 @@ bool CandidateSidesOfOutline(const API_WallRelation& relData, const API_Coord& w
     return true;
 }
 
+} // namespace
+
+bool CandidateSidesOfOutline(const API_WallRelation& relData, const API_Coord& wallBeg,
+                             const API_Coord& wallEnd, API_Sector sides[2]) {
+    const std::vector<OutlineEdge> edges = ReadOutlineEdges(relData);
+    return !edges.empty() && ParallelEdgeSides(edges, wallBeg, wallEnd, sides);
+}
+
 bool UpdateCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
                               const API_Coord& wallEnd) {
     return CandidateSidesOfOutline(relData, wallBeg, wallEnd, candidateWallSides);
@@ -187,13 +184,13 @@ bool UpdateCandidateWallSides(const API_WallRelation& relData, const API_Coord& 
 
 bool CandidateSidesOfTiledWall(const API_WallRelation& relData, const API_Coord& wallBeg,
                                const API_Coord& wallEnd, API_Sector sides[2]) {
-    constexpr Int32 kFourCorners = 4;
-    const Int32 corners = FirstSubpolygonCorners(relData);
-    if (corners < kFourCorners)
+    constexpr std::size_t kFourCorners = 4;
+    const std::vector<OutlineEdge> edges = ReadOutlineEdges(relData);
+    if (edges.size() < kFourCorners)
         return false;
-    if (corners > kFourCorners)
-        return CandidateSidesOfOutline(relData, wallBeg, wallEnd, sides);
-    FourCornerSides(*relData.coords + 1, wallBeg, wallEnd, sides);
+    if (edges.size() > kFourCorners)
+        return ParallelEdgeSides(edges, wallBeg, wallEnd, sides);
+    FourCornerSides(edges, wallBeg, wallEnd, sides);
     return true;
 }
 
