@@ -53,12 +53,6 @@ std::string DefaultAddOn() {
     return LUMRA_DEFAULT_ADDON;
 }
 
-bool LoadAndStart(sim::SimHost& host, const std::string& addon, std::string* error) {
-    if (!host.LoadAddOn(addon, error))
-        return false;
-    return true;
-}
-
 // The add-on's menu commands as its resources give them (title and submenu first, then the commands),
 // read before any entry point runs, so that a scene naming a command that does not exist is refused
 // with nothing run.
@@ -79,7 +73,7 @@ std::vector<std::string> MenuCommands(const sim::SimHost& host) {
 int RunMenu(const Options& o) {
     sim::SimHost host;
     std::string error;
-    if (!LoadAndStart(host, o.addon, &error)) {
+    if (!host.LoadAddOn(o.addon, &error)) {
         std::cerr << "tiling-host: " << error << "\n";
         return kExitRefused;
     }
@@ -197,7 +191,7 @@ int RunScene(const Options& o) {
         return kExitRefused;
     }
     sim::SimHost host;
-    if (!LoadAndStart(host, o.addon, &error) || !sim::CheckMenuItems(scene, MenuCommands(host), &error) ||
+    if (!host.LoadAddOn(o.addon, &error) || !sim::CheckMenuItems(scene, MenuCommands(host), &error) ||
         !sim::OpenSceneProject(scene, host, host.Info().folder, &error)) {
         std::cerr << "tiling-host: " << error << "\n";
         return kExitRefused;
