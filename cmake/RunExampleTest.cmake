@@ -3,5 +3,6 @@
 add_test(NAME RunExample.FilesAreTakenFromTheCallersFolder
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/scripts/run-example-elsewhere.sh ${PROJECT_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR})
-# Its build step places the tiling library beside the add-ons again, which other tests read: it runs alone.
+# Its build step configures this build tree again and lets make check it; it runs alone, so that this never
+# happens beside a test that reads the tree.
 set_tests_properties(RunExample.FilesAreTakenFromTheCallersFolder PROPERTIES RUN_SERIAL TRUE)

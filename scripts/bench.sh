@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
 cmake -S . -B "$dir" -DLUMRA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target lumra_bench addons
-exec ./"$dir"/bench/lumra_bench "$@"
+exec "$dir/bench/lumra_bench" "$@"

@@ -1,7 +1,6 @@
 #include "CandidateSides.hpp"
 
 #include "VectorHelpers.hpp"
-#include "operation.hpp"
 
 #include <cmath>
 #include <vector>
@@ -171,19 +170,8 @@ bool ParallelEdgeSides(const std::vector<OutlineEdge>& edges, const API_Coord& w
 
 } // namespace
 
-bool CandidateSidesOfOutline(const API_WallRelation& relData, const API_Coord& wallBeg,
-                             const API_Coord& wallEnd, API_Sector sides[2]) {
-    const std::vector<OutlineEdge> edges = ReadOutlineEdges(relData);
-    return !edges.empty() && ParallelEdgeSides(edges, wallBeg, wallEnd, sides);
-}
-
-bool UpdateCandidateWallSides(const API_WallRelation& relData, const API_Coord& wallBeg,
-                              const API_Coord& wallEnd) {
-    return CandidateSidesOfOutline(relData, wallBeg, wallEnd, candidateWallSides);
-}
-
-bool CandidateSidesOfTiledWall(const API_WallRelation& relData, const API_Coord& wallBeg,
-                               const API_Coord& wallEnd, API_Sector sides[2]) {
+bool CandidateSidesByCornersOrParallelEdges(const API_WallRelation& relData, const API_Coord& wallBeg,
+                                            const API_Coord& wallEnd, API_Sector sides[2]) {
     constexpr std::size_t kFourCorners = 4;
     const std::vector<OutlineEdge> edges = ReadOutlineEdges(relData);
     if (edges.size() < kFourCorners)
@@ -192,9 +180,4 @@ bool CandidateSidesOfTiledWall(const API_WallRelation& relData, const API_Coord&
         return ParallelEdgeSides(edges, wallBeg, wallEnd, sides);
     FourCornerSides(edges, wallBeg, wallEnd, sides);
     return true;
-}
-
-bool UpdateCandidateSidesOfTiledWall(const API_WallRelation& relData, const API_Coord& wallBeg,
-                                     const API_Coord& wallEnd) {
-    return CandidateSidesOfTiledWall(relData, wallBeg, wallEnd, candidateWallSides);
 }

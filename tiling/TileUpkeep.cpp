@@ -147,7 +147,8 @@ bool PlaceTileOnWall(const API_Element& wall, TileChange& tile, GS::Array<TilePo
     bool taken = false;
     {
         ScopedWallRelation relation(wall.header.guid);
-        if (UpdateCandidateSidesOfTiledWall(relation.relData, wall.wall.begC, wall.wall.endC)) {
+        if (CandidateSidesByCornersOrParallelEdges(relation.relData, wall.wall.begC, wall.wall.endC,
+                                                   candidateWallSides)) {
             bool sameDirection = false;
             // A tile that does not name its side cannot be told which faces are its own: it stays where
             // it is rather than jump to a side it may never have covered.

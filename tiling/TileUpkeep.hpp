@@ -49,7 +49,7 @@ private:
 bool ReadSameDirection(API_AddParType** params, bool* sameDirection);
 
 // Places a tile of the wall on the wall as it is now: its position, angle and level, its wall parameters
-// and, when the wall's outline qualifies (CandidateSidesOfTiledWall), the candidate sides of the next side
+// and, when the wall's outline qualifies (CandidateSides.hpp), the candidate sides of the next side
 // pick. `polygons` receives the tile polygons of the tile's side, one per face in face order, and the
 // answer tells whether they were taken: not when the outline does not qualify or the tile does not name
 // its side, in which case the tile keeps its parameters, position and angle and takes only the wall's base

@@ -131,7 +131,7 @@ void ZoomToWall(const API_WallType& wall) {
 void UpdateCandidateSides(const API_Element& wall) {
     API_WallRelation relData{};
     HostGetRelationData(wall.header.guid, API_WallID, &relData, 0);
-    UpdateCandidateWallSides(relData, wall.wall.begC, wall.wall.endC);
+    CandidateSidesByCornersOrParallelEdges(relData, wall.wall.begC, wall.wall.endC, candidateWallSides);
     HostDisposeRelationData(&relData);
 }
 

@@ -31,7 +31,7 @@ void Write(const char* text, std::size_t size) {
     if (out.mode == Mode::Keep)
         out.text.append(text, size);
     else if (out.mode == Mode::Stream && out.sink)
-        out.sink(text, size);
+        out.sink(text, size); // under the lock: the order of the pieces is the order they were counted in
 }
 
 void Switch(Mode mode, GS::DebugOutput::Sink sink) {

@@ -22,6 +22,10 @@ using Sink = std::function<void(const char* text, std::size_t size)>;
 // Each switch starts afresh, as Clear does.
 void KeepText();
 void CountOnly();
+// The sink is called with the output's lock held, so that calls come one at a time, in the order the
+// text was written, each counted with its own lines. It must therefore not write to the debug output nor
+// switch it (the lock is not recursive), nor wait for a thread that might; and what it throws goes back
+// to the add-on's call that wrote.
 void StreamTo(Sink sink);
 
 // Complete lines written so far (a text without a final line feed stays pending until one comes); only

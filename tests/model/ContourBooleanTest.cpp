@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -185,7 +187,15 @@ INSTANTIATE_TEST_SUITE_P(ContourBoolean, ContourBooleanTruncation,
                                          TruncationCase{-0.0000019, -0.000001},
                                          TruncationCase{0.0000009, 0.0}, TruncationCase{-0.0000009, 0.0},
                                          TruncationCase{2.5000019, 2.500001},
-                                         TruncationCase{-2.5000019, -2.500001}));
+                                         TruncationCase{-2.5000019, -2.500001}),
+                         // The given coordinate: Minus2_5000019 for -2.5000019.
+                         [](const testing::TestParamInfo<TruncationCase>& info) {
+                             char digits[32];
+                             std::snprintf(digits, sizeof digits, "%.7f", std::fabs(info.param.given));
+                             std::string name = std::string(info.param.given < 0 ? "Minus" : "Plus") + digits;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // Metamorphic: the direction in which the input contours run does not change the result at all.
 TEST(ContourBoolean, EitherOrientationGivesTheSameResult) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -143,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, ErrorNamesAroundRuns,
                                            0x810600D4, 0x810600DB, 0x810600E5, 0x8106012C, 0x81060136,
                                            0x81060190, 0x81060196, 0x810601F4, 0x810601F9, 0x810601FD,
                                            0x81060203, 0x81060207, 0x81060209, 0x81060211, 0x81060213,
-                                           0x81060384, 0x8106038E, 0x810603E8, 0x810603EB));
+                                           0x81060384, 0x8106038E, 0x810603E8, 0x810603EB),
+                         [](const ::testing::TestParamInfo<UInt32>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Code%08X", static_cast<unsigned>(info.param));
+                             return std::string(name);
+                         });
 
 TEST(ErrorNames, CodesFarFromTheTableHaveNoName) {
     for (GSErrCode code : {0, 1, -1, INT_MIN, INT_MAX, Code(0x01060001), Code(0x80060001), Code(0x82060001)})

@@ -49,6 +49,28 @@ TEST_F(RunnerRegression, ASceneNestedFiftyThousandDeepIsRefused) {
                          ": not valid JSON: arrays and objects nested deeper than 64 levels (line 1)\n");
 }
 
+// picojson's own message said "syntax error at line 2 near: " with nothing after it for a file that ends
+// early, and copied a scene's bytes raw to the terminal.
+TEST_F(RunnerRegression, AnEmptyOrCutOrUnprintableSceneIsNamedAsSuch) {
+    struct Case {
+        std::string text;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"", "not valid JSON: the file is empty"},
+        {"{\"libraries\": [\n", "not valid JSON: the file ends early, inside the scene's value (line 2)"},
+        {"{\"libraries\": [] \x1B[2J\xFF}", "not valid JSON: syntax error at line 1 near: \\x1B[2J\\xFF}"},
+        {"{\"w\xC3\xA9\\u001b\xFF\": 1}", "scene: unknown field 'w\xC3\xA9\\x1B\\xFF'"},
+        {R"({"script": [{"do": "select", "ids": ["\u009b31m"]}]})", "script[0]: no element '\\xC2\\x9B31m'"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = Write("scene.json", c.text);
+        const runnerkit::RunResult run = Run("run " + scene);
+        EXPECT_EQ(run.exitCode, 2) << c.said;
+        EXPECT_EQ(Err(), "tiling-host: " + scene + ": " + c.said + "\n");
+    }
+}
+
 TEST_F(RunnerRegression, APathThatIsNotARegularFileIsRefusedWithoutReading) {
     const std::string fifo = dir + "/scene.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

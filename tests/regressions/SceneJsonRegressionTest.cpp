@@ -55,6 +55,20 @@ const BadText kBadTexts[] = {
      "the key 'end' is given twice in one object"},
     {"NumberBeyondADouble", "{\"stories\": [{\"index\": 0,\n \"level\": 1e999}]}",
      "a number out of range (line 2)"},
+    // picojson says "syntax error at line N near: " with nothing after it for these.
+    {"Empty", "", "the file is empty"},
+    {"OnlyWhiteSpace", " \n\t\r\n", "the file holds only white space"},
+    {"EndsInsideAnArray", "{\"libraries\": [\n", "the file ends early, inside the scene's value (line 2)"},
+    {"EndsInsideAText", "{\"libraries\": [\"lumra", "the file ends early, inside the scene's value (line 1)"},
+    {"EndsInsideAWord", "{\"cleanup\": tru", "the file ends early"},
+    {"EndsInsideANumber", "{\"level\": -", "the file ends early"},
+    {"EndsAfterAKey", "{\n\"libraries\"", "the file ends early, inside the scene's value (line 2)"},
+    {"LineFeedInAText", "{\"li\nbraries\": []}", "syntax error at the end of line 1"},
+    // picojson drops control characters and copies other bytes raw.
+    {"RawBytesNearTheError", "{\"libraries\": [] \xff\x1b[2J\t}",
+     "syntax error at line 1 near: \\xFF\\x1B[2J\\x09}"},
+    {"ControlCharacterInAKeyGivenTwice", "{\"a\\u001b\": 1, \"a\\u001b\": 2}",
+     "the key 'a\\x1B' is given twice in one object (line 1)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, SceneJsonRefusal, ::testing::ValuesIn(kBadTexts),
@@ -77,6 +91,31 @@ TEST(SceneJson, WhitespaceAfterTheValueAndEqualKeysInDifferentObjectsAreFine) {
         << error;
     EXPECT_EQ(root.get("b").get(1).get("a").get<double>(), 3.0);
     EXPECT_EQ(root.get("a").get("a").get<double>(), 1.0);
+}
+
+// Messages quote the scene's own bytes: printable text stays as it is, and every other byte shows as \xNN.
+TEST(SceneJson, TextOutsidePrintableUtf8IsEscapedInMessages) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text", "wall 'w1' at [0, 0]", "wall 'w1' at [0, 0]"},
+        {"characters of two, three and four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"the first character after the second control range", "\xC2\xA0", "\xC2\xA0"},
+        {"tab, line feed, escape and delete", "a\tb\n\x1B[31m\x7F", "a\\x09b\\x0A\\x1B[31m\\x7F"},
+        {"a control character of the second range", "\xC2\x9B", "\\xC2\\x9B"},
+        {"a continuation byte alone", "\x80x", "\\x80x"},
+        {"a character cut short", "\xE2\x82", "\\xE2\\x82"},
+        {"overlong forms", "\xC0\xAF \xE0\x80\xAF", "\\xC0\\xAF \\xE0\\x80\\xAF"},
+        {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"beyond the last code point", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"a bad byte before a good character", "\xFF\xC3\xA9", "\\xFF\xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sim::PrintableText(c.text), c.shown) << c.what;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/run-example.sh called from a folder other than the repository's, with the scene and the report
-# named relative to that folder: the runner plays that scene and writes that report. BUILD_DIR is the
-# existing build, so the script's build has nothing to do.
+# named relative to that folder: the runner plays that scene and writes that report. Its standard output
+# is the runner's alone, as the runner run directly prints it. BUILD_DIR is the existing build, so the
+# script's build has nothing to do, and a build with nothing to do prints nothing at all.
 #
 #   run-example-elsewhere.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -26,6 +27,21 @@ grep -q '"kind": "dialog"' out/report.json || { echo "no report beside the calle
 test -f out/debug.txt || { echo "no debug file beside the caller"; exit 1; }
 if ls "$source_dir/out" "$build_dir/out" 2>/dev/null; then
     echo "outputs written beside the repository or the build, not the caller"
+    exit 1
+fi
+"$build_dir/bin/tiling-host" run scenes/about.json --json out/direct.json --debug out/direct.txt \
+    >out/direct-account.txt
+cmp -s out/account.txt out/direct-account.txt || {
+    echo "standard output is not the runner's alone:"
+    diff out/direct-account.txt out/account.txt
+    exit 1
+}
+
+BUILD_DIR=$build_dir bash "$source_dir/scripts/run-example.sh" scenes/about.json --quiet >out/quiet.txt \
+    2>out/quiet-err.txt
+if [ -s out/quiet.txt ] || [ -s out/quiet-err.txt ]; then
+    echo "a quiet run over a build with nothing to do printed:"
+    cat out/quiet.txt out/quiet-err.txt
     exit 1
 fi
 echo "1 passed, 0 failed"

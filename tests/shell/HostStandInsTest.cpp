@@ -21,6 +21,7 @@ std::string Display(const IO::Location& location) {
 }
 
 struct DeleteCase {
+    const char* name;
     const char* path;
     bool ok;
     const char* after;
@@ -39,14 +40,16 @@ TEST_P(ShellLocationDelete, RemovesTheLastLocalName) {
     EXPECT_EQ(Display(location), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ShellLocationDelete,
-                         ::testing::Values(DeleteCase{"/opt/addons/LumraTiling.apx", true, "/opt/addons"},
-                                           DeleteCase{"/opt/addons/", true, "/opt"},
-                                           DeleteCase{"/opt", true, "/"}, DeleteCase{"/", false, "/"},
-                                           DeleteCase{"", false, ""},
-                                           DeleteCase{"addons/a.apx", true, "addons"},
-                                           DeleteCase{"a.apx", true, ""},
-                                           DeleteCase{"/Csempéző/ő.apx", true, "/Csempéző"}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShellLocationDelete,
+    ::testing::Values(DeleteCase{"FileInAFolder", "/opt/addons/LumraTiling.apx", true, "/opt/addons"},
+                      DeleteCase{"FolderWithASlashAtItsEnd", "/opt/addons/", true, "/opt"},
+                      DeleteCase{"FolderAtTheRoot", "/opt", true, "/"},
+                      DeleteCase{"RootAlone", "/", false, "/"}, DeleteCase{"EmptyPath", "", false, ""},
+                      DeleteCase{"RelativeFileInAFolder", "addons/a.apx", true, "addons"},
+                      DeleteCase{"RelativeBareName", "a.apx", true, ""},
+                      DeleteCase{"AccentedNames", "/Csempéző/ő.apx", true, "/Csempéző"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellLocation, AppendsALocalName) {
     IO::Location location("/opt/addons");

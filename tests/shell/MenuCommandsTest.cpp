@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -58,6 +59,12 @@ TEST_F(ShellMenu, EveryCommandRunsInOneUndoStep) {
 
 class ShellMenuOutOfRange : public ShellMenu, public ::testing::WithParamInterface<Int16> {};
 
+// The menu position a case chooses: Position5, PositionMinus1.
+std::string PositionName(const ::testing::TestParamInfo<Int16>& info) {
+    const int position = info.param;
+    return position < 0 ? "PositionMinus" + std::to_string(-position) : "Position" + std::to_string(position);
+}
+
 TEST_P(ShellMenuOutOfRange, RunsNothingInsideItsUndoStep) {
     Start();
     host.GetJournal().Clear();
@@ -67,7 +74,8 @@ TEST_P(ShellMenuOutOfRange, RunsNothingInsideItsUndoStep) {
     EXPECT_EQ(host.TotalCalls(), 1u); // the undoable command alone
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ShellMenuOutOfRange, ::testing::Values(0, 5, 6, -1, 32767, -32768));
+INSTANTIATE_TEST_SUITE_P(Positions, ShellMenuOutOfRange, ::testing::Values(0, 5, 6, -1, 32767, -32768),
+                         PositionName);
 
 // A host whose undoable command runs the body and then answers a code of its own.
 GSErrCode gBodyAnswer = -1;
@@ -94,7 +102,7 @@ TEST_P(ShellMenuAnswer, HandlerAnswersWhatTheUndoableCommandAnswered) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ShellMenuAnswer, ::testing::Values(1, 2, 3, 4, 0, 9));
+INSTANTIATE_TEST_SUITE_P(Positions, ShellMenuAnswer, ::testing::Values(1, 2, 3, 4, 0, 9), PositionName);
 
 TEST_F(ShellMenu, DispatchAnswersZeroForEveryPosition) {
     Start();

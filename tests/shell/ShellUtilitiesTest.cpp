@@ -18,6 +18,7 @@ using shelltest::TempDir;
 using shelltest::WriteFile;
 
 struct EraseCase {
+    const char* name;
     const char* text;
     const char* part;
     const char* result;
@@ -36,13 +37,17 @@ TEST_P(ShellEraseFirstOccurrence, RemovesOnlyTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellEraseFirstOccurrence,
-                         ::testing::Values(EraseCase{"LumraTiling.apx", ".apx", "LumraTiling"},
-                                           EraseCase{"abcabc", "bc", "aabc"}, EraseCase{"abc", "x", "abc"},
-                                           EraseCase{"abc", "", "abc"}, EraseCase{"", "a", ""},
-                                           EraseCase{"abc", "abc", ""}, EraseCase{"ab", "abc", "ab"},
-                                           EraseCase{"Load library^ES^EE^EI^E3^ED^EW^EL^R",
+                         ::testing::Values(EraseCase{"Extension", "LumraTiling.apx", ".apx", "LumraTiling"},
+                                           EraseCase{"FirstOfTwo", "abcabc", "bc", "aabc"},
+                                           EraseCase{"Absent", "abc", "x", "abc"},
+                                           EraseCase{"EmptyPart", "abc", "", "abc"},
+                                           EraseCase{"EmptyText", "", "a", ""},
+                                           EraseCase{"Whole", "abc", "abc", ""},
+                                           EraseCase{"PartLongerThanText", "ab", "abc", "ab"},
+                                           EraseCase{"MenuItemCodes", "Load library^ES^EE^EI^E3^ED^EW^EL^R",
                                                      "^ES^EE^EI^E3^ED^EW^EL^R", "Load library"},
-                                           EraseCase{"aaa", "aa", "a"}));
+                                           EraseCase{"Overlapping", "aaa", "aa", "a"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellUtilities, HostExecutablePathIsThisProgram) {
     std::string path = GetHostExecutablePath();

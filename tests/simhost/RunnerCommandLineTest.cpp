@@ -44,6 +44,11 @@ TEST_F(RunnerCommandLine, AMistakeIsNamedBeforeTheUsage) {
         {"run " + scene + " --json", "option '--json' needs a value"},
         {"run " + scene + " --json ''", "option '--json' needs a value"},
         {"run " + scene + " --quiet --debug", "option '--debug' needs a value"},
+        // Another of the runner's options where the value was due: not a file of that name.
+        {"run " + scene + " --json --quiet", "option '--json' needs a value"},
+        {"run " + scene + " --debug --json " + dir + "/r.json", "option '--debug' needs a value"},
+        {"run " + scene + " --json --addon x.apx", "option '--json' needs a value"},
+        {"menu --addon --json", "option '--addon' needs a value"},
         {"menu --addon", "option '--addon' needs a value"},
         {"menu --json x", "unknown option '--json' for 'menu'"},
         {"", "no command given"},

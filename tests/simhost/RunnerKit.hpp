@@ -22,9 +22,19 @@ struct RunResult {
     std::string out;
 };
 
+inline std::string RunnerPath() {
+    return std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host";
+}
+
+// The exit code of a command run by the shell; the shell reports a child ended by a signal as 128 + the
+// signal, and that is -1 here.
+inline int ExitCode(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
+}
+
 // Runs the runner with the arguments; standard error goes to `errFile`.
 inline RunResult Runner(const std::string& args, const std::string& errFile) {
-    const std::string command = std::string(LUMRA_BUILD_DIR) + "/bin/tiling-host " + args + " 2>" + errFile;
+    const std::string command = RunnerPath() + " " + args + " 2>" + errFile;
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -33,9 +43,7 @@ inline RunResult Runner(const std::string& args, const std::string& errFile) {
     std::size_t n;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
         run.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    // The shell reports a child ended by a signal as 128 + the signal.
-    run.exitCode = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
+    run.exitCode = ExitCode(pclose(pipe));
     return run;
 }
 

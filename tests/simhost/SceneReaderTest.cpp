@@ -39,6 +39,7 @@ const RefusedScene kRefused[] = {
     {"NotObject", "[1, 2]", "s.json: the scene must be a JSON object"},
     {"UnknownTopField", "{\"walls\": []}", "scene: unknown field 'walls'"},
     {"UnknownType", "{\"elements\": [{\"id\": \"a\", \"type\": \"stair\"}]}", "elements[0]: unknown element type 'stair'"},
+    {"UnknownFieldOfRawBytes", "{\"w\xC3\xA9\\u001b\xFF\": 1}", "scene: unknown field 'w\xC3\xA9\\x1B\\xFF'"},
     {"UnknownField", "{\"elements\": [{\"id\": \"w\", \"type\": \"wall\", \"begin\": [0,0], \"end\": [1,0], \"colour\": 3}]}",
      "elements[0]: unknown field 'colour'"},
     {"ZeroThickness", "{\"elements\": [{\"id\": \"w\", \"type\": \"wall\", \"begin\": [0,0], \"end\": [1,0], \"thickness\": 0}]}",

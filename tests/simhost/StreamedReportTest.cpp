@@ -37,6 +37,16 @@ void ExpectSameAsWhole(sim::SimHost& host) {
     EXPECT_EQ(StreamedAccount(host), WholeAccount(host));
 }
 
+// A journal of a few entries, of a step each.
+void FillJournal(sim::SimHost& host) {
+    sim::Journal& journal = host.GetJournal();
+    journal.SetStep(1);
+    journal.Add("undo").fields["name"] = sim::JsonText("Tiling API Function");
+    journal.SetStep(2);
+    journal.Add("deselect");
+    journal.SetStep(0);
+}
+
 TEST(StreamedReport, AnEmptyJournalIsWrittenAsTheWholeReportWritesIt) {
     sim::SimHost host;
     ExpectSameAsWhole(host);
@@ -63,6 +73,28 @@ TEST(StreamedReport, EntriesOfEveryShapeAreWrittenAsTheWholeReportWritesThem) {
     journal.Add("notify").fields["code"] = sim::JsonNumber(12);
     ExpectSameAsWhole(host);
     EXPECT_NE(StreamedJson(host).find("\"box\": [\n        -3,"), std::string::npos) << StreamedJson(host);
+}
+
+// Where picojson lays the report out otherwise and the place for the journal is not found, the report is
+// written in one piece, with its journal, rather than without it.
+TEST(StreamedReport, ATextWithoutThePlaceForTheJournalIsWrittenWhole) {
+    sim::SimHost host;
+    FillJournal(host);
+    for (const std::string& slot : {std::string("\n\t\"journal\": []"), std::string("\"journal\":[]")}) {
+        std::string text;
+        std::size_t pieces = 0;
+        sim::StreamedReport(host, nullptr)
+            .WriteJson(
+                [&](const std::string& piece) {
+                    text += piece;
+                    ++pieces;
+                },
+                slot);
+        EXPECT_EQ(text, sim::BuildReport(host).serialize(true));
+        EXPECT_EQ(pieces, 1u);
+        EXPECT_NE(text.find("\"kind\": \"deselect\""), std::string::npos) << text;
+    }
+    EXPECT_EQ(StreamedJson(host), sim::BuildReport(host).serialize(true)) << "found, it is spliced in";
 }
 
 } // namespace

@@ -1,12 +1,10 @@
-// The candidate sides of a wall from its outline. For the side pick: the same sides as the plain
-// four-cornered rule gives for every four-cornered outline of a straight wall, the longest edge along the
-// reference line on each side for outlines of more corners, and no sides (the old ones kept) for an outline
-// that cannot give them. For the upkeep of a tiled wall: the four-cornered rule itself for every outline of
-// four corners, arcs or not, and the side pick's rule for outlines of more corners.
+// The candidate sides of a wall from its outline, by one rule for the side pick, the retile and the
+// update: the four-corner rule for every outline of four corners, arcs or not; for outlines of more
+// corners the longest straight edge along the reference line on each side, which for a straight wall gives
+// what the four-corner rule gives; and no sides (the old ones kept) for an outline that cannot give them.
 
 #include "CandidateSides.hpp"
 #include "VectorHelpers.hpp"
-#include "operation.hpp"
 
 #include "TilingTestSupport.hpp"
 
@@ -76,6 +74,21 @@ void ExpectSameSides(const API_Sector got[2], const API_Sector want[2], const st
     }
 }
 
+// The sides of the wall picked before, which an outline that does not qualify leaves as they were.
+const API_Sector kOld[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
+
+struct Picked {
+    bool qualified;
+    API_Sector sides[2];
+};
+
+// The sides taken from the outline over those of the wall before.
+Picked PickSides(const API_WallRelation& relData, const API_Coord& beg, const API_Coord& end) {
+    Picked picked{false, {kOld[0], kOld[1]}};
+    picked.qualified = CandidateSidesByCornersOrParallelEdges(relData, beg, end, picked.sides);
+    return picked;
+}
+
 // A straight wall's footprint in its own frame, turned by `turn` about the origin: the reference line runs
 // from (0, 0) to (length, 0); the faces lie at the distances `lo` (right, negative) and `hi` (left) from
 // it; each end is cut at its own slant (the x shift of the left corner against the right one).
@@ -90,15 +103,19 @@ struct Footprint {
     API_Coord At(double x, double y) const { return RotateAroundOrigin(API_Coord{x, y}, turn); }
     API_Coord Beg() const { return At(0, 0); }
     API_Coord End() const { return At(length, 0); }
-    // Counter-clockwise from the begin end's right corner.
-    Corners Corners4() const {
-        return {At(0, lo), At(length, lo), At(length + endSlant, hi), At(begSlant, hi)};
+    // How far the point of a pointed end reaches beyond the middle of the end's cut.
+    static constexpr double kTip = 0.1;
+    API_Coord Tip() const { return At(length + endSlant / 2 + kTip, (lo + hi) / 2); }
+    // Counter-clockwise from the begin end's right corner, the end end pointed (where a third wall meets
+    // it): five corners.
+    Corners Corners5() const {
+        return {At(0, lo), At(length, lo), Tip(), At(length + endSlant, hi), At(begSlant, hi)};
     }
 };
 
 // Flipped walls lie on the other side of their reference line; mitres lean either way; the reference line
 // lies on a face, inside the wall, or on the other face.
-std::vector<Footprint> FourCornerFootprints() {
+std::vector<Footprint> StraightFootprints() {
     std::vector<Footprint> prints;
     const double faces[][2] = {{-0.3, 0.0}, {0.0, 0.3}, {-0.1, 0.2}, {-0.2, 0.1}, {-0.25, 0.05}};
     const double slants[][2] = {{0, 0}, {-0.3, 0.3}, {0.3, -0.3}, {0.2, 0.2}, {-0.2, -0.2}, {-0.3, 0.1}};
@@ -115,43 +132,116 @@ std::vector<Footprint> FourCornerFootprints() {
     return prints;
 }
 
-TEST(CandidateSides, FourCornerOutlinesGiveWhatTheFourCornerRuleGives) {
-    for (const Footprint& print : FourCornerFootprints()) {
-        const Corners ccw = print.Corners4();
-        // The host starts at the begin end's right corner; every other start and the clockwise order
-        // must agree too.
-        for (bool clockwise : {false, true}) {
-            for (std::size_t start = 0; start < 4; ++start) {
-                Corners corners;
-                for (std::size_t k = 0; k < 4; ++k)
-                    corners.push_back(ccw[(clockwise ? start + 4 - k : start + k) % 4]);
-                std::ostringstream name;
-                name << "length " << print.length << ", faces " << print.lo << "/" << print.hi << ", slants "
-                     << print.begSlant << "/" << print.endSlant << ", turn " << print.turn << ", start "
-                     << start << (clockwise ? ", clockwise" : "");
-                API_Sector want[2];
-                FourCornerRule(corners, print.Beg(), print.End(), want);
-                Outline outline(corners);
-                API_Sector got[2] = {};
-                ASSERT_TRUE(CandidateSidesOfOutline(outline.relData, print.Beg(), print.End(), got))
-                    << name.str();
-                ExpectSameSides(got, want, name.str());
-            }
-        }
+// The corners from `start` on, counter-clockwise as given or clockwise.
+Corners Listed(const Corners& ccw, std::size_t start, bool clockwise) {
+    const std::size_t n = ccw.size();
+    Corners corners;
+    for (std::size_t k = 0; k < n; ++k)
+        corners.push_back(ccw[(clockwise ? start + n - k : start + k) % n]);
+    return corners;
+}
+
+Corners Without(const Corners& corners, const API_Coord& left) {
+    Corners kept;
+    for (const API_Coord& c : corners)
+        if (!(c.x == left.x && c.y == left.y))
+            kept.push_back(c);
+    return kept;
+}
+
+std::string Name(const Footprint& print, std::size_t start, bool clockwise, bool reversed) {
+    std::ostringstream name;
+    name << "length " << print.length << ", faces " << print.lo << "/" << print.hi << ", slants "
+         << print.begSlant << "/" << print.endSlant << ", turn " << print.turn << ", start " << start
+         << (clockwise ? ", clockwise" : "") << (reversed ? ", line reversed" : "");
+    return name.str();
+}
+
+// The outline without its tip gets the four-corner rule's sides, and so does the pointed outline, which
+// goes by the rule of parallel edges.
+void ExpectFourCornerSidesWithAndWithoutTip(const Corners& pointed, const API_Coord& tip,
+                                            const API_Coord& beg, const API_Coord& end,
+                                            const std::string& name) {
+    const Corners corners = Without(pointed, tip);
+    API_Sector want[2];
+    FourCornerRule(corners, beg, end, want);
+    for (const Corners& listed : {corners, pointed}) {
+        Outline outline(listed);
+        const Picked got = PickSides(outline.relData, beg, end);
+        const std::string what = name + ", " + std::to_string(listed.size()) + " corners";
+        ASSERT_TRUE(got.qualified) << what;
+        ExpectSameSides(got.sides, want, what);
     }
 }
 
-TEST(CandidateSides, TheReferenceLinesDirectionDoesNotTurnTheSides) {
-    // Side 1 lies where the first corner is and both leave its end, whichever way the line runs.
-    const Corners corners{{0, -0.3}, {5, -0.3}, {5, 0}, {0, 0}};
-    Outline outline(corners);
-    for (bool reversed : {false, true}) {
-        API_Sector got[2] = {};
-        const API_Coord beg = reversed ? API_Coord{5, 0} : API_Coord{0, 0};
-        const API_Coord end = reversed ? API_Coord{0, 0} : API_Coord{5, 0};
-        ASSERT_TRUE(CandidateSidesOfOutline(outline.relData, beg, end, got));
-        const API_Sector want[2] = {{{0, -0.3}, {5, -0.3}}, {{0, 0}, {5, 0}}};
-        ExpectSameSides(got, want, reversed ? "reversed" : "as drawn");
+TEST(CandidateSides, StraightWallsGetTheFourCornerSidesAlsoWhenAnEndTakesACornerMore) {
+    // The host starts at the begin end's right corner; every other start (but the tip, where no
+    // four-cornered outline starts), the clockwise order and the reference line drawn the other way must
+    // agree too.
+    for (const Footprint& print : StraightFootprints())
+        for (bool clockwise : {false, true})
+            for (std::size_t start : {0, 1, 3, 4})
+                for (bool reversed : {false, true})
+                    ExpectFourCornerSidesWithAndWithoutTip(Listed(print.Corners5(), start, clockwise),
+                                                           print.Tip(), reversed ? print.End() : print.Beg(),
+                                                           reversed ? print.Beg() : print.End(),
+                                                           Name(print, start, clockwise, reversed));
+}
+
+// An outline with its arcs, and the reference line it is read against.
+struct OutlineCase {
+    const char* name;
+    Corners corners;
+    std::vector<API_PolyArc> arcs;
+    API_Coord beg;
+    API_Coord end;
+};
+
+TEST(CandidateSides, EveryFourCornerOutlineGoesByTheFourCornerRuleWhateverItsEdges) {
+    // A wall curved from (0, 0) to (6, 0), 0.3 thick, its reference line (the chord) on its left face.
+    const Corners curved{{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}};
+    const OutlineCase cases[] = {
+        {"mitred, the first edge along the line",
+         {{-0.3, -0.3}, {5.3, -0.3}, {5, 0}, {0, 0}},
+         {},
+         {0, 0},
+         {5, 0}},
+        {"mitred, listed from the begin end's left corner",
+         {{0, 0}, {-0.3, -0.3}, {5.3, -0.3}, {5, 0}},
+         {},
+         {0, 0},
+         {5, 0}},
+        {"a curved wall: both long edges are arcs", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {0, 0}, {6, 0}},
+        {"curved the other way", curved, {{1, 2, -0.3}, {3, 4, 0.3}}, {0, 0}, {6, 0}},
+        {"one long edge an arc", curved, {{3, 4, 0.2}}, {0, 0}, {6, 0}},
+        {"every edge an arc", curved, {{1, 2, 0.3}, {2, 3, 0.1}, {3, 4, -0.3}, {4, 5, -0.1}}, {0, 0}, {6, 0}},
+        {"the reference line drawn the other way", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {6, 0}, {0, 0}},
+        {"listed from an end corner: the edges leaving corners 1 and 2",
+         {{6, -0.3}, {6, 0}, {0, 0}, {0, -0.3}},
+         {{2, 3, -0.3}, {4, 5, 0.3}},
+         {0, 0},
+         {6, 0}},
+        {"turned and mitred, the long edges arcs",
+         {{0.3, 1.3}, {0.3, 7.0}, {0, 7.3}, {0, 1}},
+         {{1, 2, -0.5}, {3, 4, 0.5}},
+         {0, 1},
+         {0, 7}},
+        // Outlines no wall of the host has: the rule still reads their corners alone.
+        {"no edge runs along the line", {{0, 0}, {3, -1}, {6, 0}, {3, 1}}, {{1, 2, 0.2}}, {0, 0}, {6, 0}},
+        {"a reference line without length", curved, {}, {2, 0}, {2, 0}},
+        {"coordinates whose squares overflow",
+         {{0, -3e200}, {6e200, -3e200}, {6e200, 0}, {0, 0}},
+         {},
+         {0, 0},
+         {6e200, 0}},
+    };
+    for (const auto& c : cases) {
+        Outline outline(c.corners, c.arcs);
+        API_Sector want[2];
+        FourCornerRule(c.corners, c.beg, c.end, want);
+        const Picked got = PickSides(outline.relData, c.beg, c.end);
+        ASSERT_TRUE(got.qualified) << c.name;
+        ExpectSameSides(got.sides, want, c.name);
     }
 }
 
@@ -197,55 +287,50 @@ TEST(CandidateSides, OutlinesOfMoreCornersTakeTheLongestEdgeAlongTheLineOnEachSi
     for (const auto& c : cases) {
         Outline outline(c.corners);
         const API_Sector want[2] = {c.side1, c.side2};
-        API_Sector got[2] = {};
-        ASSERT_TRUE(CandidateSidesOfOutline(outline.relData, {0, 0}, {6, 0}, got)) << c.name;
-        ExpectSameSides(got, want, c.name);
-        // The upkeep of a tiled wall takes the same rule for outlines of more than four corners.
-        API_Sector kept[2] = {};
-        ASSERT_TRUE(CandidateSidesOfTiledWall(outline.relData, {0, 0}, {6, 0}, kept)) << c.name;
-        ExpectSameSides(kept, want, std::string(c.name) + ", tiled wall");
+        const Picked got = PickSides(outline.relData, {0, 0}, {6, 0});
+        ASSERT_TRUE(got.qualified) << c.name;
+        ExpectSameSides(got.sides, want, c.name);
     }
 }
 
-struct RefusedCase {
-    const char* name;
-    Corners corners;
-    std::vector<API_PolyArc> arcs;
-    API_Coord beg;
-    API_Coord end;
-};
-
-TEST(CandidateSides, AnOutlineWithoutAStraightEdgeAlongTheLineOnBothSidesKeepsTheOldSides) {
+TEST(CandidateSides, WithoutFourCornersOrAStraightEdgeAlongTheLineOnEachSideTheOldSidesStay) {
+    // A wall from (0, 0) to (6, 0) with its faces at y = -0.3 and y = 0, pointed at its end.
+    const Corners pointed{{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}};
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const RefusedCase cases[] = {
-        {"a curved wall: both long edges are arcs",
-         {{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}},
-         {{1, 2, 0.5}, {3, 4, -0.5}},
+    const OutlineCase cases[] = {
+        {"one long edge an arc", pointed, {{4, 5, 0.2}}, {0, 0}, {6, 0}},
+        {"six corners, both long edges arcs",
+         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}, {-0.15, -0.15}},
+         {{1, 2, 0.3}, {4, 5, -0.3}},
          {0, 0},
          {6, 0}},
-        {"one long edge an arc",
-         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}},
-         {{4, 5, 0.2}},
+        {"nothing runs along the line", {{0, 0}, {3, -1}, {6, 0}, {4, 1}, {1, 0.8}}, {}, {0, 0}, {6, 0}},
+        {"edges along the line on one side only",
+         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {3, 1}, {-0.15, -0.15}},
+         {},
          {0, 0},
          {6, 0}},
-        {"nothing runs along the line", {{0, 0}, {3, -1}, {6, 0}, {3, 1}}, {}, {0, 0}, {6, 0}},
-        {"edges along the line on one side only", {{0, -0.3}, {6, -0.3}, {3, 1}}, {}, {0, 0}, {6, 0}},
-        {"a reference line without length", {{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}}, {}, {2, 0}, {2, 0}},
-        {"a corner that is no number", {{0, -0.3}, {6, -0.3}, {nan, 0}, {0, 0}}, {}, {0, 0}, {6, 0}},
-        {"a reference line that is no number", {{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}}, {}, {0, 0}, {nan, 0}},
+        {"five corners at one point", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, {}, {0, 0}, {6, 0}},
+        {"a reference line without length", pointed, {}, {2, 0}, {2, 0}},
+        {"a corner that is no number",
+         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {nan, 0}, {0, 0}},
+         {},
+         {0, 0},
+         {6, 0}},
+        {"a reference line that is no number", pointed, {}, {0, 0}, {nan, 0}},
         {"coordinates whose squares overflow",
-         {{0, -3e200}, {6e200, -3e200}, {6e200, 0}, {0, 0}},
+         {{0, -3e200}, {6e200, -3e200}, {6.15e200, -1.5e200}, {6e200, 0}, {0, 0}},
          {},
          {0, 0},
          {6e200, 0}},
+        // Fewer than four corners never qualify, even with an edge along the line on each side.
+        {"three corners", {{0, 0}, {6, 0.005}, {0, 0.01}}, {}, {0, 0}, {6, 0}},
     };
-    const API_Sector old[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
     for (const auto& c : cases) {
         Outline outline(c.corners, c.arcs);
-        candidateWallSides[0] = old[0];
-        candidateWallSides[1] = old[1];
-        EXPECT_FALSE(UpdateCandidateWallSides(outline.relData, c.beg, c.end)) << c.name;
-        ExpectSameSides(candidateWallSides, old, c.name);
+        const Picked got = PickSides(outline.relData, c.beg, c.end);
+        EXPECT_FALSE(got.qualified) << c.name;
+        ExpectSameSides(got.sides, kOld, c.name);
     }
 }
 
@@ -264,7 +349,6 @@ TEST(CandidateSides, AnOutlineThatCannotBeReadKeepsTheOldSides) {
         {"a negative end", {0, -3}, 6},
         {"two corners", {0, 3}, 6},
     };
-    const API_Sector old[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
     for (const auto& c : cases) {
         std::vector<API_Coord> coords{{0, 0}, {0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}, {0, -0.3}};
         coords.resize(c.coordinates);
@@ -273,90 +357,11 @@ TEST(CandidateSides, AnOutlineThatCannotBeReadKeepsTheOldSides) {
             relData.pends = tilingtest::MakeHandle(c.ends);
         if (c.coordinates > 0)
             relData.coords = tilingtest::MakeHandle(coords);
-        for (bool tiledWall : {false, true}) {
-            candidateWallSides[0] = old[0];
-            candidateWallSides[1] = old[1];
-            EXPECT_FALSE(tiledWall ? UpdateCandidateSidesOfTiledWall(relData, {0, 0}, {6, 0})
-                                   : UpdateCandidateWallSides(relData, {0, 0}, {6, 0}))
-                << c.name << (tiledWall ? ", tiled wall" : "");
-            ExpectSameSides(candidateWallSides, old, c.name);
-        }
+        const Picked got = PickSides(relData, {0, 0}, {6, 0});
+        EXPECT_FALSE(got.qualified) << c.name;
+        ExpectSameSides(got.sides, kOld, c.name);
         BMKillHandle(&relData.coords);
         BMKillHandle(&relData.pends);
-    }
-}
-
-TEST(CandidateSides, AQualifyingOutlineRewritesTheSidesOfTheWallBefore) {
-    Outline outline({{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}, {-0.15, -0.15}});
-    candidateWallSides[0] = API_Sector{{7, 7}, {8, 7}};
-    candidateWallSides[1] = API_Sector{{7, 8}, {8, 8}};
-    EXPECT_TRUE(UpdateCandidateWallSides(outline.relData, {0, 0}, {6, 0}));
-    const API_Sector want[2] = {{{0, -0.3}, {6, -0.3}}, {{0, 0}, {6, 0}}};
-    ExpectSameSides(candidateWallSides, want, "six corners");
-}
-
-struct ArcOutlineCase {
-    const char* name;
-    Corners corners;
-    std::vector<API_PolyArc> arcs;
-    API_Coord beg;
-    API_Coord end;
-};
-
-TEST(CandidateSides, FourCornerOutlinesOfTiledWallsGoByTheFourCornerRuleWhateverTheirEdges) {
-    // A wall curved from (0, 0) to (6, 0), 0.3 thick, its reference line (the chord) on its left face.
-    const Corners curved{{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}};
-    const ArcOutlineCase cases[] = {
-        {"a curved wall: both long edges are arcs", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {0, 0}, {6, 0}},
-        {"curved the other way", curved, {{1, 2, -0.3}, {3, 4, 0.3}}, {0, 0}, {6, 0}},
-        {"one long edge an arc", curved, {{3, 4, 0.2}}, {0, 0}, {6, 0}},
-        {"every edge an arc", curved, {{1, 2, 0.3}, {2, 3, 0.1}, {3, 4, -0.3}, {4, 5, -0.1}}, {0, 0}, {6, 0}},
-        {"the reference line drawn the other way", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {6, 0}, {0, 0}},
-        {"listed from an end corner: the edges leaving corners 1 and 2",
-         {{6, -0.3}, {6, 0}, {0, 0}, {0, -0.3}},
-         {{2, 3, -0.3}, {4, 5, 0.3}},
-         {0, 0},
-         {6, 0}},
-        {"turned and mitred, the long edges arcs",
-         {{0.3, 1.3}, {0.3, 7.0}, {0, 7.3}, {0, 1}},
-         {{1, 2, -0.5}, {3, 4, 0.5}},
-         {0, 1},
-         {0, 7}},
-        {"no edge runs along the line", {{0, 0}, {3, -1}, {6, 0}, {3, 1}}, {{1, 2, 0.2}}, {0, 0}, {6, 0}},
-    };
-    const API_Sector old[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
-    for (const auto& c : cases) {
-        Outline outline(c.corners, c.arcs);
-        API_Sector want[2];
-        FourCornerRule(c.corners, c.beg, c.end, want);
-        candidateWallSides[0] = old[0];
-        candidateWallSides[1] = old[1];
-        ASSERT_TRUE(UpdateCandidateSidesOfTiledWall(outline.relData, c.beg, c.end)) << c.name;
-        ExpectSameSides(candidateWallSides, want, c.name);
-    }
-}
-
-TEST(CandidateSides, OutlinesOfMoreCornersOfTiledWallsStillNeedAStraightEdgeAlongTheLineOnBothSides) {
-    const RefusedCase cases[] = {
-        {"five corners, one long edge an arc",
-         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}},
-         {{4, 5, 0.2}},
-         {0, 0},
-         {6, 0}},
-        {"six corners, both long edges arcs",
-         {{0, -0.3}, {6, -0.3}, {6.15, -0.15}, {6, 0}, {0, 0}, {-0.15, -0.15}},
-         {{1, 2, 0.3}, {4, 5, -0.3}},
-         {0, 0},
-         {6, 0}},
-        {"three corners", {{0, -0.3}, {6, -0.3}, {3, 1}}, {}, {0, 0}, {6, 0}},
-    };
-    const API_Sector old[2] = {{{7, 7}, {8, 7}}, {{7, 8}, {8, 8}}};
-    for (const auto& c : cases) {
-        Outline outline(c.corners, c.arcs);
-        candidateWallSides[0] = old[0];
-        candidateWallSides[1] = old[1];
-        EXPECT_FALSE(UpdateCandidateSidesOfTiledWall(outline.relData, c.beg, c.end)) << c.name;
-        ExpectSameSides(candidateWallSides, old, c.name);
     }
 }
 

@@ -1,7 +1,6 @@
 // "Tile selected items" through the simulated host: the refusals with their messages, the cancels that
 // create nothing, and the order of the two groups.
 
-#include "CandidateSides.hpp"
 #include "operation.hpp"
 
 #include "TilingTestSupport.hpp"
@@ -242,46 +241,38 @@ TEST(TileSidePick, TheNearerCandidateSideIsChosenAndTurned) {
     }
 }
 
-TEST(TileSidePick, CandidateSidesRunAlongTheReferenceLine) {
-    // Four corners and the closing point, counted from 1.
-    struct Case {
-        const char* name;
-        std::vector<API_Coord> outline;
-        API_Sector side1;
-        API_Sector side2;
-    } cases[] = {
-        {"first edge along the wall",
-         {{-0.3, -0.3}, {5.3, -0.3}, {5, 0}, {0, 0}},
-         {{-0.3, -0.3}, {5.3, -0.3}},
-         {{0, 0}, {5, 0}}},
-        {"first edge across the wall",
-         {{0, 0}, {-0.3, -0.3}, {5.3, -0.3}, {5, 0}},
-         {{0, 0}, {5, 0}},
-         {{-0.3, -0.3}, {5.3, -0.3}}},
-    };
-    for (const auto& c : cases) {
-        std::vector<API_Coord> coords{{0, 0}};
-        coords.insert(coords.end(), c.outline.begin(), c.outline.end());
-        coords.push_back(c.outline.front());
-        API_WallRelation relData{};
-        relData.coords = tilingtest::MakeHandle(coords);
-        relData.pends = tilingtest::MakeHandle(std::vector<Int32>{0, 5});
-        ASSERT_TRUE(UpdateCandidateWallSides(relData, {0, 0}, {5, 0})) << c.name;
-        EXPECT_EQ(candidateWallSides[0].c1.x, c.side1.c1.x) << c.name;
-        EXPECT_EQ(candidateWallSides[0].c2.x, c.side1.c2.x) << c.name;
-        EXPECT_EQ(candidateWallSides[1].c1.y, c.side2.c1.y) << c.name;
-        EXPECT_EQ(candidateWallSides[1].c2.x, c.side2.c2.x) << c.name;
-        BMKillHandle(&relData.coords);
-        BMKillHandle(&relData.pends);
+// An outline that no wall of the simulated host has: four corners round the reference line from (0, 0) to
+// (5, 0), none of its edges along it.
+GSErrCode DiamondOutline(API_Token, const API_Guid*, API_ElemTypeID, API_WallRelation* rel, Int32) {
+    *rel = API_WallRelation{};
+    rel->coords = tilingtest::MakeHandle(
+        std::vector<API_Coord>{{0, 0}, {0, 0}, {2.5, -0.3}, {5, 0}, {2.5, 0.3}, {0, 0}});
+    rel->pends = tilingtest::MakeHandle(std::vector<Int32>{0, 5});
+    return NoError;
+}
+
+GSErrCode DisposeOutline(API_WallRelation* rel) {
+    BMKillHandle(&rel->coords);
+    BMKillHandle(&rel->pends);
+    return NoError;
+}
+
+TEST(TileSidePick, AnyFourCornerOutlineOffersTheSidesItsCornersGive) {
+    // The side pick goes by the corners as the retile and the update do: the edges leaving corners 1 and
+    // 2, not the sides of the wall picked before.
+    tilingtest::CustomHost h({{HostSlot::GetRelationData, reinterpret_cast<void*>(&DiamondOutline)},
+                              {HostSlot::DisposeRelationData, reinterpret_cast<void*>(&DisposeOutline)}});
+    h.Add(kWall);
+    candidateWallSides[0] = candidateWallSides[1] = API_Sector{{100, 100}, {101, 100}};
+    h.Play(R"([{"do": "select", "ids": ["w1"]}, {"do": "menu", "item": "Tile selected items", "answers":
+               [{"dialog": "settings", "ok": true}, {"dialog": "point", "cancel": true}]}])");
+    const API_Sector want[2] = {{{0, 0}, {2.5, 0.3}}, {{2.5, -0.3}, {5, 0}}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(candidateWallSides[i].c1.x, want[i].c1.x) << "side " << i + 1;
+        EXPECT_EQ(candidateWallSides[i].c1.y, want[i].c1.y) << "side " << i + 1;
+        EXPECT_EQ(candidateWallSides[i].c2.x, want[i].c2.x) << "side " << i + 1;
+        EXPECT_EQ(candidateWallSides[i].c2.y, want[i].c2.y) << "side " << i + 1;
     }
-    API_WallRelation none{};
-    EXPECT_FALSE(UpdateCandidateWallSides(none, {0, 0}, {5, 0}));
-    API_WallRelation five{};
-    five.pends = tilingtest::MakeHandle(std::vector<Int32>{0, 6});
-    five.coords = tilingtest::MakeHandle(std::vector<API_Coord>(7));
-    EXPECT_FALSE(UpdateCandidateWallSides(five, {0, 0}, {5, 0})) << "six points, all at the origin";
-    BMKillHandle(&five.coords);
-    BMKillHandle(&five.pends);
 }
 
 TEST_F(TileCommand, TheFeedbackDrawsTheNearerSideAtTheCursorsHeight) {

@@ -229,11 +229,20 @@ TEST_P(WallPlanJoints, TheSceneMirroredGivesTheMirroredPlans) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Joints, WallPlanJoints, ::testing::ValuesIn(JointCases()),
+                         // The description's words run together, each capitalised, and a decimal point
+                         // becomes an underscore: "0.3 and 0.1 at a 3 degree turn" gives
+                         // 0_3And0_1AtA3DegreeTurn.
                          [](const ::testing::TestParamInfo<JointCase>& info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
+                             bool wordStart = true;
+                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                                 const unsigned char c = static_cast<unsigned char>(*p);
+                                 if (std::isalnum(c))
+                                     name += wordStart ? static_cast<char>(std::toupper(c)) : *p;
+                                 else if (c == '.' && std::isdigit(static_cast<unsigned char>(p[1])))
+                                     name += '_';
+                                 wordStart = !std::isalnum(c) && c != '.';
+                             }
                              return name;
                          });
 

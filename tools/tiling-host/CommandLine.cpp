@@ -21,12 +21,18 @@ bool IsHelp(const std::string& a) {
     return a == "--help" || a == "-h";
 }
 
+// Any of the runner's own options, for either command: one standing where a value was due means the value
+// was left out (`--json --quiet`), not a file of that name.
+bool IsRunnerOption(const std::string& a) {
+    return IsHelp(a) || a == "--addon" || a == "--json" || a == "--debug" || a == "--quiet";
+}
+
 // One argument after the command: an option, its value, or the scene. Returns false with `error` set on a
 // mistake; `i` moves past a value that is taken.
 bool TakeArgument(int argc, const char* const* argv, int& i, Options* o, std::string* error) {
     const std::string a = argv[i];
     if (std::string* field = ValueOption(a, o)) {
-        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0' || IsRunnerOption(argv[i + 1])) {
             *error = "option '" + a + "' needs a value";
             return false;
         }

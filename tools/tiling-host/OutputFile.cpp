@@ -1,9 +1,10 @@
 #include "OutputFile.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace runner {
@@ -11,17 +12,63 @@ namespace runner {
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 16;
+// As many links in a row as the system itself follows before it gives up.
+constexpr int kMaxLinks = 40;
 
-// Opens for writing without truncating; `created` tells whether the file is new.
-int OpenForWriting(const std::string& path, bool* created) {
+// Where a chain of links ends that points to nothing: the last link's target, read from the folder of
+// that link. Fails with errno set when the chain is too long or something else now stands at its end.
+bool MissingTarget(std::string path, std::string* target) {
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return false;
+            *target = path;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+        char link[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), link, sizeof link);
+        if (n < 0)
+            return false;
+        if (n == 0 || static_cast<std::size_t>(n) == sizeof link) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            return false;
+        }
+        std::string next(link, static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next = path.substr(0, slash + 1) + next;
+        path = next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Opens for writing without truncating; `createdPath` names the file if this call made it.
+int OpenForWriting(const std::string& path, std::string* createdPath) {
     constexpr int kFlags = O_WRONLY | O_CLOEXEC;
     int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-    *created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) {
-        fd = open(path.c_str(), kFlags);
-        if (fd < 0 && errno == ENOENT) // a link to a file that does not exist yet
-            fd = open(path.c_str(), kFlags | O_CREAT, 0666);
+    if (fd >= 0) {
+        *createdPath = path;
+        return fd;
     }
+    if (errno != EEXIST)
+        return -1;
+    fd = open(path.c_str(), kFlags);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    // A link to a file that does not exist yet: the file is made where the link points (the link itself
+    // stays), exclusively, so that what is removed on a refusal is only ever what this run made.
+    std::string target;
+    if (!MissingTarget(path, &target))
+        return -1;
+    fd = open(target.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0)
+        *createdPath = target;
     return fd;
 }
 
@@ -30,19 +77,25 @@ int OpenForWriting(const std::string& path, bool* created) {
 OutputFile::~OutputFile() {
     if (fd < 0)
         return;
+    if (started)
+        Flush();
     close(fd);
-    if (created && !started)
-        unlink(path.c_str());
+    if (!started && !createdPath.empty())
+        unlink(createdPath.c_str());
 }
 
 bool OutputFile::Open(const std::string& file, std::string* error) {
     path = file;
-    fd = OpenForWriting(path, &created);
+    fd = OpenForWriting(path, &createdPath);
     if (fd < 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+bool OutputFile::Identify(struct stat* st) const {
+    return fd >= 0 && fstat(fd, st) == 0;
 }
 
 void OutputFile::Start() {
@@ -57,10 +110,15 @@ void OutputFile::Start() {
         Flush();
 }
 
-void OutputFile::Append(const char* text, std::size_t size) {
+void OutputFile::Append(const char* text, std::size_t size) noexcept {
     if (fd < 0)
         return;
-    pending.append(text, size);
+    try {
+        pending.append(text, size);
+    } catch (const std::exception&) {
+        Fail(ENOMEM);
+        return;
+    }
     if (started && pending.size() >= kBlockBytes)
         Flush();
 }

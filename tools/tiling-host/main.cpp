@@ -10,6 +10,7 @@
 
 #include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
+#include "sim/scene/SceneJson.hpp"
 #include "sim/scene/ScenePlayer.hpp"
 #include "sim/scene/StderrCapture.hpp"
 #include "sim/scene/StreamedReport.hpp"
@@ -18,7 +19,11 @@
 #include "rs/RS.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
@@ -33,6 +38,42 @@ using runner::OutputFile;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
+
+// One line on the standard error stream. Scenes, paths and the add-on put their own bytes in messages:
+// any that are not printable text are escaped.
+void Say(const std::string& message) {
+    std::cerr << "tiling-host: " << sim::PrintableText(message) << "\n";
+}
+
+// A standard descriptor that is closed when the runner starts would be given to the next file opened (the
+// report, the debug output), and what is meant for the standard streams would land in that file. Each
+// closed one is opened on /dev/null first; false if that cannot be done.
+bool GuardStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            if (opened >= 0)
+                close(opened);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Prints on the standard output and flushes; false, with the reason said, if not all of it was written
+// (a full disk, a closed pipe).
+bool PrintOut(const std::function<void(std::ostream& out)>& print) {
+    errno = 0; // what a failed write leaves is the reason
+    print(std::cout);
+    std::cout.flush();
+    if (std::cout)
+        return true;
+    Say(std::string("cannot write the standard output: ") +
+        (errno != 0 ? std::strerror(errno) : "the stream failed"));
+    return false;
+}
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -74,27 +115,46 @@ int RunMenu(const Options& o) {
     sim::SimHost host;
     std::string error;
     if (!host.LoadAddOn(o.addon, &error)) {
-        std::cerr << "tiling-host: " << error << "\n";
+        Say(error);
         return kExitRefused;
     }
-    host.Start();
-    for (const auto& item : host.Info().menu)
-        std::cout << item << "\n";
-    host.Stop();
-    return kExitOk;
+    try {
+        host.Start();
+        host.Stop();
+    } catch (const std::exception& e) {
+        Say(std::string("the add-on failed: ") + e.what());
+        return kExitFailed;
+    }
+    const bool printed = PrintOut([&](std::ostream& out) {
+        for (const auto& item : host.Info().menu)
+            out << item << "\n";
+    });
+    return printed ? kExitOk : kExitFailed;
+}
+
+// Whether two files are one, so that writing one would change the other. A device (/dev/null, a terminal)
+// keeps nothing, so any number of outputs may go to it.
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISCHR(a.st_mode);
 }
 
 // The run's output files, opened before the scene plays. The debug output goes to its file as it comes;
-// without --debug it is only counted, so that a long run keeps none of it.
+// without --debug it is only counted, so that a long run keeps none of it. Neither may be the scene
+// being played (refused before it is opened), nor may both be one file (found once both are open: each
+// is opened without truncating, and removed again if made here).
 struct Outputs {
     OutputFile json;
     OutputFile debug;
 
-    bool Open(const Options& o, std::string* error) {
-        if (!o.jsonReport.empty() && !json.Open(o.jsonReport, error))
+    bool Open(const Options& o, const struct stat& scene, std::string* error) {
+        if (!OpenOne(json, o.jsonReport, scene, error) || !OpenOne(debug, o.debugFile, scene, error))
             return false;
-        if (!o.debugFile.empty() && !debug.Open(o.debugFile, error))
+        struct stat jsonFile {};
+        struct stat debugFile {};
+        if (json.Identify(&jsonFile) && debug.Identify(&debugFile) && SameFile(jsonFile, debugFile)) {
+            *error = "cannot write " + o.debugFile + ": --json and --debug name the same file";
             return false;
+        }
         if (debug.IsOpen())
             GS::DebugOutput::StreamTo(
                 [this](const char* text, std::size_t size) { debug.Append(text, size); });
@@ -105,13 +165,26 @@ struct Outputs {
         debug.Start();
     }
     ~Outputs() { GS::DebugOutput::CountOnly(); } // nothing more goes to a file that is gone
+
+private:
+    static bool OpenOne(OutputFile& file, const std::string& path, const struct stat& scene,
+                        std::string* error) {
+        if (path.empty())
+            return true;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && SameFile(st, scene)) {
+            *error = "cannot write " + path + ": it is the scene being played";
+            return false;
+        }
+        return file.Open(path, error);
+    }
 };
 
 bool Finish(OutputFile& file) {
     std::string error;
     if (file.Close(&error))
         return true;
-    std::cerr << "tiling-host: " << error << "\n";
+    Say(error);
     return false;
 }
 
@@ -122,16 +195,16 @@ void SayNotFinite(const std::vector<std::string>& notFinite) {
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     constexpr std::size_t kNamed = 5;
-    std::cerr << "tiling-host: the report has values that are not finite numbers, written as null:";
+    std::string line = "the report has values that are not finite numbers, written as null:";
     for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
-        std::cerr << (i == 0 ? " " : ", ") << names[i];
+        line += (i == 0 ? " " : ", ") + names[i];
     if (names.size() > kNamed)
-        std::cerr << " and " << names.size() - kNamed << " more";
-    std::cerr << "\n";
+        line += " and " + std::to_string(names.size() - kNamed) + " more";
+    Say(line);
 }
 
 // The readable account, the JSON report and the debug output, each written whatever became of the others.
-int WriteOutputs(sim::SimHost& host, const Options& o, Outputs& outputs) {
+bool WriteEach(sim::SimHost& host, const Options& o, Outputs& outputs) {
     bool ok = true;
     std::vector<std::string> notFinite;
     const sim::StreamedReport report(host, &notFinite);
@@ -139,16 +212,24 @@ int WriteOutputs(sim::SimHost& host, const Options& o, Outputs& outputs) {
         SayNotFinite(notFinite);
         ok = false;
     }
-    if (!o.quiet) {
-        report.Print(std::cout);
-        std::cout.flush();
-    }
+    if (!o.quiet)
+        ok = PrintOut([&](std::ostream& out) { report.Print(out); }) && ok;
     if (outputs.json.IsOpen()) {
         report.WriteJson([&](const std::string& piece) { outputs.json.Append(piece.data(), piece.size()); });
         ok = Finish(outputs.json) && ok;
     }
     ok = Finish(outputs.debug) && ok;
-    return ok ? kExitOk : kExitFailed;
+    return ok;
+}
+
+// A failure here is the runner's own; the debug text still waiting is written as the outputs go.
+int WriteOutputs(sim::SimHost& host, const Options& o, Outputs& outputs) {
+    try {
+        return WriteEach(host, o, outputs) ? kExitOk : kExitFailed;
+    } catch (const std::exception& e) {
+        Say(std::string("the runner failed to write its outputs: ") + e.what());
+        return kExitFailed;
+    }
 }
 
 // Plays the script; the add-on's failure ends the run, but what it did so far is still reported.
@@ -169,31 +250,39 @@ int PlayScript(sim::SimHost& host, const sim::Scene& scene) {
     } catch (const std::exception& e) {
         error = std::string("the add-on failed: ") + e.what();
         exitCode = kExitFailed;
+    } catch (...) {
+        error = "the add-on failed: it threw something that is not a standard exception";
+        exitCode = kExitFailed;
     }
     host.stderrLines = capture.Lines();
     if (exitCode == kExitRefused)
-        std::cerr << "tiling-host: " << scene.file << ": " << error << "\n";
+        Say(scene.file + ": " + error);
     else if (exitCode == kExitFailed)
-        std::cerr << "tiling-host: " << error << "\n";
+        Say(error);
     return exitCode;
 }
 
 int RunScene(const Options& o) {
     sim::Scene scene;
     std::string error;
+    struct stat sceneFile {};
     if (!sim::LoadScene(o.scene, &scene, &error) || !sim::CheckScriptIds(scene, &error)) {
-        std::cerr << "tiling-host: " << error << "\n";
+        Say(error);
+        return kExitRefused;
+    }
+    if (stat(o.scene.c_str(), &sceneFile) != 0) {
+        Say(o.scene + ": cannot be read: " + std::strerror(errno));
         return kExitRefused;
     }
     Outputs outputs;
-    if (!outputs.Open(o, &error)) {
-        std::cerr << "tiling-host: " << error << "\n";
+    if (!outputs.Open(o, sceneFile, &error)) {
+        Say(error);
         return kExitRefused;
     }
     sim::SimHost host;
     if (!host.LoadAddOn(o.addon, &error) || !sim::CheckMenuItems(scene, MenuCommands(host), &error) ||
         !sim::OpenSceneProject(scene, host, host.Info().folder, &error)) {
-        std::cerr << "tiling-host: " << error << "\n";
+        Say(error);
         return kExitRefused;
     }
     outputs.Start();
@@ -205,14 +294,15 @@ int RunScene(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!GuardStandardDescriptors())
+        return kExitFailed;
     Options o;
     std::string mistake;
     switch (runner::ParseCommandLine(argc, argv, &o, &mistake)) {
     case runner::Parsed::Help:
-        runner::PrintUsage(std::cout);
-        return kExitOk;
+        return PrintOut(runner::PrintUsage) ? kExitOk : kExitFailed;
     case runner::Parsed::Mistake:
-        std::cerr << "tiling-host: " << mistake << "\n";
+        Say(mistake);
         runner::PrintUsage(std::cerr);
         return kExitRefused;
     case runner::Parsed::Command:
@@ -225,7 +315,7 @@ int main(int argc, char** argv) {
     try {
         return o.command == "menu" ? RunMenu(o) : RunScene(o);
     } catch (const std::exception& e) {
-        std::cerr << "tiling-host: the add-on failed: " << e.what() << "\n";
+        Say(std::string("the run failed: ") + e.what());
         return kExitFailed;
     }
 }

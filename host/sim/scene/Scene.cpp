@@ -622,7 +622,7 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* scene, 
     result.file = name;
     why.clear();
     if (!ReadTopLevel(root.get<picojson::object>(), &result, &why)) {
-        *error = name + ": " + why;
+        *error = name + ": " + PrintableText(why);
         return false;
     }
     *scene = std::move(result);

@@ -16,10 +16,18 @@ constexpr off_t kMaxSceneBytes = off_t{256} << 20;
 
 using TextInput = picojson::input<std::string::const_iterator>;
 
+// picojson's reader, which also tells whether it stopped at the end of the text: there its last read
+// found nothing (a character it refused would be the one read, or put back to be read again).
+class SceneInput : public TextInput {
+public:
+    using TextInput::TextInput;
+    bool AtEnd() const { return !consumed_ && cur_ == end_; }
+};
+
 // One reading of a text: where the reader is, and the first reason to refuse it with its line.
 struct Reading {
     explicit Reading(const std::string& text) : in(text.begin(), text.end()) {}
-    TextInput in;
+    SceneInput in;
     std::string why;
     int line = 0;
 };
@@ -99,29 +107,96 @@ private:
     Reading* reading;
 };
 
-// The rest of the line where the reader stopped, as picojson's own message shows it.
+// The rest of the line where the reader stopped, as picojson's own message shows it, but with every byte
+// (picojson drops control characters and copies the others raw).
 std::string Near(TextInput& in) {
+    constexpr std::size_t kNearBytes = 40;
     std::string near;
-    for (int ch = in.getc(); ch != -1 && ch != '\n' && near.size() < 40; ch = in.getc())
-        if (ch >= ' ')
-            near.push_back(static_cast<char>(ch));
+    for (int ch = in.getc(); ch != -1 && ch != '\n' && ch != '\r' && near.size() < kNearBytes; ch = in.getc())
+        near.push_back(static_cast<char>(ch));
     return near;
+}
+
+// Why the reader stopped where it did not refuse a value itself.
+std::string SyntaxError(SceneInput& in) {
+    const std::string line = std::to_string(in.line());
+    if (in.AtEnd())
+        return "the file ends early, inside the scene's value (line " + line + ")";
+    const std::string near = Near(in);
+    if (near.empty())
+        return "syntax error at the end of line " + line;
+    return "syntax error at line " + line + " near: " + near;
+}
+
+// Whether the byte starts a character of printable UTF-8 text (no control character of either range)
+// that `text` holds whole from `at`; answers its length in bytes, 0 if it does not.
+std::size_t PrintableCharacter(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    // The second byte's range excludes overlong forms, surrogates and code points beyond U+10FFFF.
+    unsigned char low = 0x80, high = 0xBF;
+    std::size_t size = 0;
+    if (lead == 0xC2) {
+        size = 2;
+        low = 0xA0; // U+0080 to U+009F are control characters
+    } else if (lead >= 0xC3 && lead <= 0xDF) {
+        size = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (size == 0 || at + size > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < size; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return size;
 }
 
 } // namespace
 
+std::string PrintableText(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t size = PrintableCharacter(text, at);
+        if (size > 0) {
+            out.append(text, at, size);
+            at += size;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[at++]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+    return out;
+}
+
 bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* error) {
+    if (text.find_first_not_of(" \t\n\r") == std::string::npos) {
+        *error = text.empty() ? "not valid JSON: the file is empty"
+                              : "not valid JSON: the file holds only white space";
+        return false;
+    }
     Reading reading(text);
     StrictContext context(root, 0, &reading);
     const bool parsed = picojson::_parse(context, reading.in);
     if (!reading.why.empty()) {
-        *error = "not valid JSON: " + reading.why + " (line " + std::to_string(reading.line) + ")";
+        *error =
+            "not valid JSON: " + PrintableText(reading.why) + " (line " + std::to_string(reading.line) + ")";
         return false;
     }
     if (!parsed) {
-        const int line = reading.in.line();
-        *error =
-            "not valid JSON: syntax error at line " + std::to_string(line) + " near: " + Near(reading.in);
+        *error = "not valid JSON: " + PrintableText(SyntaxError(reading.in));
         return false;
     }
     reading.in.skip_ws();

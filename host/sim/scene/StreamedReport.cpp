@@ -8,8 +8,6 @@ namespace sim {
 
 namespace {
 
-// Where the empty journal stands in the report's JSON text: a key of the outermost object, one level in.
-const std::string kJournalSlot = "\n  \"journal\": []";
 // Each entry stands two levels in.
 const std::string kEntryIndent = "    ";
 
@@ -44,15 +42,21 @@ void StreamedReport::Print(std::ostream& out) const {
         out);
 }
 
-void StreamedReport::WriteJson(const std::function<void(const std::string& piece)>& write) const {
+void StreamedReport::WriteJson(const std::function<void(const std::string& piece)>& write,
+                               const std::string& journalSlot) const {
     const std::string text = rest.serialize(true);
-    const std::size_t slot = text.find(kJournalSlot);
     const auto& entries = host.GetJournal().Entries();
-    if (slot == std::string::npos || entries.empty()) {
+    if (entries.empty()) {
         write(text);
         return;
     }
-    const std::size_t open = slot + kJournalSlot.size() - 1; // at the journal's ']'
+    const std::size_t slot = text.find(journalSlot);
+    if (slot == std::string::npos) {
+        // Laid out otherwise than expected: made whole rather than written without the journal.
+        write(WithJournal().serialize(true));
+        return;
+    }
+    const std::size_t open = slot + journalSlot.size() - 1; // at the journal's ']'
     write(text.substr(0, open));
     std::string piece;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -60,6 +64,15 @@ void StreamedReport::WriteJson(const std::function<void(const std::string& piece
         write(piece);
     }
     write("\n  " + text.substr(open));
+}
+
+picojson::value StreamedReport::WithJournal() const {
+    picojson::array journal;
+    for (const JournalEntry& entry : host.GetJournal().Entries())
+        journal.push_back(JournalEntryReport(entry));
+    picojson::value whole = rest;
+    whole.get<picojson::object>()["journal"] = picojson::value(std::move(journal));
+    return whole;
 }
 
 } // namespace sim

@@ -1,5 +1,10 @@
 #include "sim/walls/WallIndex.hpp"
 
+// Boost 1.74's R-tree itself includes boost/detail/no_exceptions_support.hpp, a forwarder to the header in
+// boost/core/ that announces its deprecation on every compile. There is no narrower R-tree header to take
+// instead, so Boost's own switch silences the note; it reaches only this file, which uses Boost for the
+// R-tree alone.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point.hpp>
