@@ -6,7 +6,7 @@
 // the add-on calls is timed, so that a run can tell the host's work (its 3D generation and its answers)
 // from the add-on's own.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 
 #include <benchmark/benchmark.h>

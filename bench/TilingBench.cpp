@@ -3,7 +3,7 @@
 // apart on a grid, so every wall meets two others at its ends; the last walls that make no full room
 // stand alone.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 
 #include "api/HostFunctions.hpp"

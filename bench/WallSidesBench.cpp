@@ -5,7 +5,7 @@
 #include "WallData.hpp"
 
 #include "gs/DBPrint.hpp"
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -27,7 +27,7 @@
 
 #include "FuzzKit.hpp"
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 #include "sim/scene/ScenePlayer.hpp"
 

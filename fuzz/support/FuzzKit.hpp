@@ -4,7 +4,7 @@
 // Shared pieces of the fuzz targets: a reader that turns the fuzzer's bytes into the numbers a host or a
 // file would hand the add-on, and the add-on loaded once per process into a simulated host.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "ErrorNames.hpp"
 
 #include "api/HostFunctions.hpp"
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the host fill every row up to the longest, and the handle's byte count, cut to 32 bits, came out small
 // while the copy wrote every value (a heap overflow); below the wrap a 24 KB scene took 574 MB.
 
+#include "sim/host/Answers.hpp"
 #include "sim/project/Parameters.hpp"
-#include "sim/scene/Answers.hpp"
 #include "sim/scene/Scene.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ShellTestSupport.hpp"
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "TilingCommands.hpp"
 
 #include "api/HostFunctions.hpp"
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include <gtest/gtest.h>
 

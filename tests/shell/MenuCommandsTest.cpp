@@ -8,7 +8,7 @@
 
 #include "dg/DG.hpp"
 #include "rs/RS.hpp"
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include <gtest/gtest.h>
 

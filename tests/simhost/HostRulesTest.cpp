@@ -4,8 +4,8 @@
 
 #include "TestHost.hpp"
 
+#include "sim/host/Answers.hpp"
 #include "sim/project/Parameters.hpp"
-#include "sim/scene/Answers.hpp"
 
 #include <gtest/gtest.h>
 

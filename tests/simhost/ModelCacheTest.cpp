@@ -4,8 +4,8 @@
 
 #include "TestHost.hpp"
 
-#include "sim/walls/ModelCache.hpp"
-#include "sim/walls/WallChanges.hpp"
+#include "sim/cache/ModelCache.hpp"
+#include "sim/cache/WallChanges.hpp"
 
 #include "api/HostFunctions.hpp"
 
@@ -120,7 +120,7 @@ TEST(ModelCache, ElementsLeavingAreOutOfTheirNeighboursWhileTheirOwnRecordsAndLi
     const Int32 mainBody = FirstBody(main);
 
     // b's end stands on main's face: main's footprint stays as it is, so no wall changes with b.
-    EXPECT_TRUE(sim::LeaveAndFindChanged(t.Project(), {b, win}).empty());
+    EXPECT_TRUE(sim::LeaveAndFindChanged(t.Project(), t.Model(), {b, win}).empty());
 
     EXPECT_EQ(Related(main), std::vector<API_Guid>{corner});
     EXPECT_EQ(FirstBody(main), mainBody) << "b's end on main's face leaves main's body as it was";
@@ -148,8 +148,8 @@ TEST(ModelCache, ALeavingCornerWallChangesItsMitredNeighbour) {
     const API_Guid c = t.Add(R"({"id": "c", "type": "wall", "begin": [5, 0], "end": [5, 4]})");
     t.Add(R"({"id": "far", "type": "wall", "begin": [20, 0], "end": [25, 0]})");
     const API_Guid win = t.Add(R"({"id": "win", "type": "window", "wall": "a", "at": 1})");
-    EXPECT_EQ(sim::LeaveAndFindChanged(t.Project(), {c}), std::vector<API_Guid>{a});
-    EXPECT_EQ(sim::LeaveAndFindChanged(t.Project(), {win}), std::vector<API_Guid>{a})
+    EXPECT_EQ(sim::LeaveAndFindChanged(t.Project(), t.Model(), {c}), std::vector<API_Guid>{a});
+    EXPECT_EQ(sim::LeaveAndFindChanged(t.Project(), t.Model(), {win}), std::vector<API_Guid>{a})
         << "a wall changes with a window of its that goes";
 }
 

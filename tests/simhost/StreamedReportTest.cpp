@@ -2,7 +2,7 @@
 // the same JSON, byte for byte, and the same readable account, whatever the journal's entries hold.
 
 #include "sim/scene/StreamedReport.hpp"
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/project/Journal.hpp"
 #include "sim/scene/Report.hpp"
 

@@ -4,7 +4,7 @@
 // A fresh simulated project with the add-on (linked into the test program as the AC25 international build)
 // loaded and started, as the desktop application would have it. One per test.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 #include "sim/scene/ScenePlayer.hpp"
 
@@ -34,6 +34,7 @@ public:
 
     sim::SimHost& Host() { return host; }
     sim::Project& Project() { return host.GetProject(); }
+    sim::ModelCache& Model() { return host.GetModel(); }
     sim::Journal& Journal() { return host.GetJournal(); }
 
     // Adds an element from its scene description (JSON text of one element); fails the test when it is

@@ -4,7 +4,8 @@
 
 #include "BodyChecks.hpp"
 
-#include "sim/bodies/Bodies.hpp"
+#include "sim/bodies/Arcs.hpp"
+#include "sim/cache/Bodies.hpp"
 #include "sim/walls/WallBody.hpp"
 
 #include "api/APIErrors.hpp"

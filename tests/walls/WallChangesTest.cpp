@@ -6,7 +6,7 @@
 
 #include "WallTestSupport.hpp"
 
-#include "sim/walls/ModelCache.hpp"
+#include "sim/cache/ModelCache.hpp"
 
 #include "picojson.h"
 
@@ -250,12 +250,13 @@ KeptAnswers Kept(sim::ModelCache& model, const API_Guid& wall) {
 // Every wall's answers in a project opened afresh with copies of the walls, in their creation order.
 std::vector<KeptAnswers> FreshAnswers(sim::Project& project, const std::vector<API_Guid>& walls) {
     sim::Project fresh;
+    sim::ModelCache cache(fresh);
     fresh.stories = project.stories;
     for (const API_Guid& g : walls)
         fresh.Add(*project.Find(g));
     std::vector<KeptAnswers> out;
     for (const API_Guid& g : walls)
-        out.push_back(Kept(fresh.Model(), g));
+        out.push_back(Kept(cache, g));
     return out;
 }
 
@@ -314,7 +315,7 @@ TEST(WallChanges, KeptAnswersAndNotificationsFollowRandomEditsAmongCrowdedWalls)
         return told;
     };
     for (const API_Guid& g : walls)
-        Kept(t.Project().Model(), g);
+        Kept(t.Model(), g);
     for (int step = 0; step < 60; ++step) {
         sim::Element& wall = *t.Project().Find(walls[rng() % walls.size()]);
         const std::string edit = RandomEdit(rng, wall, points);
@@ -327,7 +328,7 @@ TEST(WallChanges, KeptAnswersAndNotificationsFollowRandomEditsAmongCrowdedWalls)
         std::vector<std::string> changed, toldIds;
         for (std::size_t i = 0; i < walls.size(); ++i) {
             const std::string& id = t.Project().Find(walls[i])->id;
-            EXPECT_TRUE(Kept(t.Project().Model(), walls[i]) == after[i]) << "stale answers of " << id;
+            EXPECT_TRUE(Kept(t.Model(), walls[i]) == after[i]) << "stale answers of " << id;
             if (walls[i] != edited && !(before[i] == after[i]))
                 changed.push_back(id);
         }

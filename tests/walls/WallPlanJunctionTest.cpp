@@ -3,6 +3,8 @@
 
 #include "WallPlanTestSupport.hpp"
 
+#include "sim/bodies/Arcs.hpp"
+
 using namespace plantest;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "CommandLine.hpp"
 #include "OutputFile.hpp"
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 #include "sim/scene/SceneJson.hpp"
 #include "sim/scene/ScenePlayer.hpp"

@@ -5,6 +5,9 @@
 // order they were called. The memo's morph body field and a morph element hold it as a memory handle in
 // the host's own layout; the add-on never looks inside.
 
+#include "sim/bodies/Mesh3D.hpp"
+#include "sim/project/Project.hpp"
+
 #include "api/APITypes.hpp"
 
 #include <vector>
@@ -57,13 +60,8 @@ bool ContourNormal(const MorphBody& body, const std::vector<std::vector<Int32>>&
 // adding the direction as a new normal when there is none.
 Int32 FindOrAddNormal(MorphBody& body, const API_Coord3D& unitNormal);
 
-// Body data under construction that the host handed out and that is not yet disposed.
-Int64 LiveBodyDataCount();
-
 // ---- the 3D model of a morph: its body placed in the model (vertices in model coordinates), with its
 // vertices and polygons in the order they were built. APIERR_NO3D for a morph without polygons.
-class Mesh3D;
-struct Element;
 GSErrCode MorphBodies(const Element& morph, std::vector<Mesh3D>* bodies);
 
 } // namespace sim

@@ -1,7 +1,5 @@
 #include "sim/project/Project.hpp"
 
-#include "sim/walls/ModelCache.hpp"
-
 #include <algorithm>
 #include <dirent.h>
 
@@ -28,11 +26,18 @@ double Project::StoryLevel(Int16 index) const {
     return s != nullptr ? s->level : 0.0;
 }
 
-Project::Project() : model(std::make_unique<ModelCache>(*this)) {
+Project::Project() {
     stories.push_back(Story{0, 0.0});
 }
 
-Project::~Project() = default;
+void Project::Watch(ElementWatcher* watcher) {
+    if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+        watchers.push_back(watcher);
+}
+
+void Project::Unwatch(ElementWatcher* watcher) {
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
+}
 
 Element& Project::Add(Element element) {
     const API_Guid guid = element.record.header.guid;
@@ -47,7 +52,8 @@ Element& Project::Add(Element element) {
         if (!slot.element.id.empty())
             byId[slot.element.id] = guid;
         ListOpening(slot.element, slot.sequence);
-        model->ElementChanged(slot.element);
+        for (ElementWatcher* w : watchers)
+            w->ElementChanged(slot.element);
         return slot.element;
     }
     const std::uint64_t sequence = nextSequence++;
@@ -58,7 +64,8 @@ Element& Project::Add(Element element) {
     if (!orderStale)
         order.push_back(guid);
     ListOpening(slot.element, sequence);
-    model->ElementAdded(slot.element);
+    for (ElementWatcher* w : watchers)
+        w->ElementAdded(slot.element);
     return slot.element;
 }
 
@@ -120,7 +127,8 @@ std::vector<const Element*> Project::OpeningsOf(const API_Guid& wall) const {
 
 void Project::Changed(const API_Guid& guid) {
     if (Element* e = Find(guid))
-        model->ElementChanged(*e);
+        for (ElementWatcher* w : watchers)
+            w->ElementChanged(*e);
 }
 
 bool Project::Remove(const API_Guid& guid) {
@@ -143,7 +151,8 @@ void Project::RemoveOne(const API_Guid& guid) {
     if (it == elements.end())
         return;
     Element& e = it->second.element;
-    model->ElementRemoving(e);
+    for (ElementWatcher* w : watchers)
+        w->ElementRemoving(e);
     UnlistOpening(e);
     auto id = byId.find(e.id);
     if (id != byId.end() && id->second == guid)

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,16 +61,26 @@ struct LibraryGlobal {
     int scriptRuns = 0;
 };
 
-class ModelCache;
+// Whoever keeps what it derived from the elements (the host's model cache: plans, outlines, connections
+// and bodies) hears through this of every element added, changed in place or removed, so that it can
+// drop what no longer holds.
+class ElementWatcher {
+public:
+    virtual void ElementAdded(const Element& element) = 0;
+    virtual void ElementChanged(const Element& element) = 0;
+    // The element is still in the project, with its openings and links.
+    virtual void ElementRemoving(const Element& element) = 0;
+
+protected:
+    ~ElementWatcher() = default;
+};
 
 // Elements are found by GUID and by id in constant time, a wall's windows and doors by their wall, links by
-// the element they start from. Every change of an element reaches the model cache (the plans, outlines,
-// connections and bodies the host keeps per element): through Add and Remove, and through Changed, which
-// whoever changes an element's record or data in place calls afterwards.
+// the element they start from. Every change of an element reaches the watchers: through Add and Remove, and
+// through Changed, which whoever changes an element's record or data in place calls afterwards.
 class Project {
 public:
     Project();
-    ~Project();
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
 
@@ -98,8 +107,9 @@ public:
     // The windows and doors of a wall, in creation order.
     std::vector<const Element*> OpeningsOf(const API_Guid& wall) const;
 
-    // What the host derives from the elements: wall plans, outlines, connections and 3D bodies.
-    ModelCache& Model() { return *model; }
+    // A watcher hears of every change from now on, until it stops watching (before it is destroyed).
+    void Watch(ElementWatcher* watcher);
+    void Unwatch(ElementWatcher* watcher);
     // A new, stable GUID for an element id.
     static API_Guid GuidForId(const std::string& id);
     // The next id for an element the add-on creates: "tile-1", "tile-2", ...
@@ -153,7 +163,7 @@ private:
     mutable bool orderStale = false;
     std::uint64_t nextSequence = 1;
     int createdCount = 0;
-    std::unique_ptr<ModelCache> model;
+    std::vector<ElementWatcher*> watchers;
 };
 
 } // namespace sim

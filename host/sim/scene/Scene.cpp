@@ -1,6 +1,6 @@
 #include "sim/scene/Scene.hpp"
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/project/ElementRules.hpp"
 #include "sim/scene/SceneJson.hpp"
 

@@ -5,8 +5,8 @@
 // be read, or that names an unknown element, id or field, is refused with one line that names the file
 // and the place, before anything runs.
 
+#include "sim/host/Answers.hpp"
 #include "sim/project/Project.hpp"
-#include "sim/scene/Answers.hpp"
 
 #include "picojson.h"
 

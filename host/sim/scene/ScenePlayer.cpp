@@ -1,7 +1,7 @@
 #include "sim/scene/ScenePlayer.hpp"
 
-#include "sim/SimHost.hpp"
-#include "sim/walls/WallChanges.hpp"
+#include "sim/cache/WallChanges.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -179,7 +179,7 @@ bool PlayDelete(SimHost& host, const SceneStep& step, std::string* error) {
         return false;
     Project& project = host.GetProject();
     const std::vector<API_Guid> guids = WithOpenings(project, WithoutRepeats(named));
-    const std::vector<API_Guid> neighbours = LeaveAndFindChanged(project, guids);
+    const std::vector<API_Guid> neighbours = LeaveAndFindChanged(project, host.GetModel(), guids);
     for (const auto& guid : guids)
         if (project.Find(guid) != nullptr)
             host.NotifyElement(guid, host.DeletedElementCode());

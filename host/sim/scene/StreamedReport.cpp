@@ -1,6 +1,6 @@
 #include "sim/scene/StreamedReport.hpp"
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 #include "sim/project/Journal.hpp"
 #include "sim/scene/Report.hpp"
 

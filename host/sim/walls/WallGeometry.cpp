@@ -1,6 +1,8 @@
 #include "sim/walls/WallGeometry.hpp"
 #include "sim/walls/WallPlanRing.hpp"
 
+#include "sim/bodies/Arcs.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,6 @@ using namespace plan;
 
 constexpr double kHalfPi = kPi / 2.0;
 constexpr double kAngleTolerance = 1e-9;
-// A curved wall is followed in segments of at most this central angle.
-constexpr double kArcStep = kPi / 18.0;
 
 void Extend(PlanBox* box, const API_Coord& p) {
     box->lo = {std::min(box->lo.x, p.x), std::min(box->lo.y, p.y)};
@@ -90,19 +90,6 @@ bool IsSlanted(const API_WallType& wall) {
 
 bool IsPlainWall(const API_WallType& wall) {
     return !IsCurved(wall) && MakeFrame(wall).length > 0.0 && !IsSlanted(wall);
-}
-
-void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coord* centre, double* radius) {
-    const double chord = Distance(beg, end);
-    const double half = angle / 2.0;
-    *radius = chord / (2.0 * std::fabs(std::sin(half)));
-    const API_Coord u = chord > 0.0 ? Scale(Sub(end, beg), 1.0 / chord) : API_Coord{0.0, 0.0};
-    const double sign = angle > 0.0 ? 1.0 : -1.0;
-    *centre = Add(Scale(Add(beg, end), 0.5), Scale(Left(u), sign * *radius * std::cos(half)));
-}
-
-int ArcSegments(double angle) {
-    return std::max(2, static_cast<int>(std::ceil(std::fabs(angle) / kArcStep)));
 }
 
 std::vector<API_Coord> CurvedSideLine(const API_WallType& wall, double s) {

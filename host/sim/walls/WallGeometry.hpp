@@ -148,10 +148,6 @@ GSErrCode WallOutline(const WallLookup& walls, const WallInput& wall, Outline* o
 // The points of a curved wall's side line at left offset s, from the begin end to the end end, in the
 // straight segments that its 3D body follows.
 std::vector<API_Coord> CurvedSideLine(const API_WallType& wall, double s);
-// The centre and radius of the arc from `beg` to `end` with the signed central angle (positive:
-// counter-clockwise, the centre on the left), and the number of straight segments that follow it.
-void ArcCentre(const API_Coord& beg, const API_Coord& end, double angle, API_Coord* centre, double* radius);
-int ArcSegments(double angle);
 
 // The connections of a wall, in the host's order: joined at the begin point, at the end point (walls
 // ending there, or whose body the point touches), walls whose end touches its side 1 face, walls whose

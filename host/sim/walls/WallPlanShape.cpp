@@ -1,5 +1,7 @@
 #include "sim/walls/WallPlanShape.hpp"
 
+#include "sim/bodies/Arcs.hpp"
+
 #include <algorithm>
 #include <limits>
 

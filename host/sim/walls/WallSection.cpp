@@ -1,5 +1,7 @@
 #include "sim/walls/WallSection.hpp"
 
+#include "sim/bodies/Arcs.hpp"
+
 #include "api/APIErrors.hpp"
 
 #include <algorithm>

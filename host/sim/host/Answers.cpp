@@ -1,4 +1,4 @@
-#include "sim/scene/Answers.hpp"
+#include "sim/host/Answers.hpp"
 
 #include <algorithm>
 #include <limits>

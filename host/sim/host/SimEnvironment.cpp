@@ -1,7 +1,7 @@
 // Environment and utility calls: library folders, story settings, model view options, the main window,
 // application info, element-type names and neig types.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"

@@ -7,7 +7,7 @@
 // hands out nothing; parameters that no handle can hold answer APIERR_MEMFULL. 'STBX' selects a tool: the
 // host has no toolbox of its own, so it only checks the element type and writes the choice to the journal.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"

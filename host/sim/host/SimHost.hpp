@@ -6,11 +6,15 @@
 // the runner and the fixture of the tests. Where it cannot do what the real host does it answers an
 // error code; it never fakes a result.
 //
+// It owns the project (project/) and the model cache that watches it (cache/); the operations of its
+// function table lie beside it in this folder, and scenes (scene/) are read and played on top of it.
+//
 // One simulated host is active at a time (the host functions have no place for a context pointer).
 
+#include "sim/cache/ModelCache.hpp"
+#include "sim/host/Answers.hpp"
 #include "sim/project/Journal.hpp"
 #include "sim/project/Project.hpp"
-#include "sim/scene/Answers.hpp"
 
 #include "api/HostTable.hpp"
 
@@ -95,6 +99,8 @@ public:
     Int32 DeletedElementCode() const { return 5; }
 
     Project& GetProject() { return project; }
+    // What the host derives from the project's elements: wall plans, outlines, connections and 3D bodies.
+    ModelCache& GetModel() { return model; }
     Journal& GetJournal() { return journal; }
     AnswerQueue& GetAnswers() { return answers; }
 
@@ -149,9 +155,9 @@ public:
     std::vector<std::string> stderrLines;
 
     // Elements that change along with a changed, created or deleted element (junction clean-up);
-    // installed by the wall geometry. `before` is the element as it was before an edit (its record and
-    // the data kept beside it, such as a wall's clean-up flag), null for a creation or a deletion.
-    // Without it no neighbour changes.
+    // installed by the wall operations, from the change tracking of the model. `before` is the element as it
+    // was before an edit (its record and the data kept beside it, such as a wall's clean-up flag), null for a
+    // creation or a deletion. Without it no neighbour changes.
     using ChangedWithFn = std::function<std::vector<API_Guid>(const API_Guid& guid, const Element* before)>;
     ChangedWithFn changedWith;
 
@@ -181,6 +187,7 @@ private:
     API_Token token = 0;
     void* dlHandle = nullptr;
     Project project;
+    ModelCache model{project};
     Journal journal;
     AnswerQueue answers;
     int undoDepth = 0;
@@ -209,6 +216,8 @@ void InstallObjectSettingsOperations(SimHost& host);
 
 // Memo handles the host hands out and takes back.
 void FreeMemo(API_ElementMemo* memo);
+// Body data under construction that the host handed out and that is not yet disposed.
+Int64 LiveBodyDataCount();
 
 } // namespace sim
 

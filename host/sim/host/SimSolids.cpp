@@ -13,9 +13,9 @@
 // matrix), on the target's story; it is listed in the result array. When nothing of the target remains,
 // the answer is NoError with an empty array. Target and operator stay as they are.
 
-#include "sim/SimHost.hpp"
 #include "sim/bodies/MorphBody.hpp"
 #include "sim/bodies/SolidGeometry.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"

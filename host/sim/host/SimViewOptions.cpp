@@ -9,7 +9,7 @@
 // keeps the one it put in; a caller that released the block itself broke the rule, and then the host
 // releases nothing more of that record.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"

@@ -1,6 +1,6 @@
 // Composite attributes and their skins.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 

@@ -1,6 +1,6 @@
-#include "sim/project/Refusals.hpp"
+#include "sim/host/Refusals.hpp"
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 

@@ -1,4 +1,4 @@
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "dg/DG.hpp"

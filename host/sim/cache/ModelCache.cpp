@@ -1,6 +1,6 @@
-#include "sim/walls/ModelCache.hpp"
+#include "sim/cache/ModelCache.hpp"
 
-#include "sim/bodies/Bodies.hpp"
+#include "sim/cache/Bodies.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -68,7 +68,13 @@ private:
     mutable std::vector<API_Guid> seen;
 };
 
-ModelCache::ModelCache(const Project& project) : project(project) {}
+ModelCache::ModelCache(Project& project) : project(project) {
+    project.Watch(this);
+}
+
+ModelCache::~ModelCache() {
+    project.Unwatch(this);
+}
 
 // ---- keeping the index and the entries in step
 

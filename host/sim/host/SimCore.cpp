@@ -1,6 +1,6 @@
 // Registration, callbacks, the undo scope, reports, the add-on's location and the four dispatchers.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "io/Location.hpp"
@@ -75,7 +75,8 @@ GSErrCode AttachObserver(API_Token token, const API_Guid* guid, UInt32 /*flags*/
     return NoError;
 }
 
-GSErrCode UndoableCommand(API_Token token, const GS::UniString* undoName, APICommandProc body, void* userData) {
+GSErrCode UndoableCommand(API_Token token, const GS::UniString* undoName, APICommandProc body,
+                          void* userData) {
     SIM_TOKEN_OR_FAIL(UndoableCommand, token);
     if (body == nullptr || undoName == nullptr)
         return APIERR_BADPARS;

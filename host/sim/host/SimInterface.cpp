@@ -1,7 +1,7 @@
 // The interactive calls: settings dialogs, point input with its feedback, rubber lines and zooming.
 // Every call is answered from the answer queue and written to the journal.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"

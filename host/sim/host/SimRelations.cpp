@@ -1,10 +1,10 @@
 // Wall relations (the five connection lists and the footprint outline) and the windows and doors of a
 // wall, as the model cache keeps them. Every error answered here is journalled.
 
-#include "sim/SimHost.hpp"
-#include "sim/operations/SimWalls.hpp"
-#include "sim/project/Refusals.hpp"
-#include "sim/walls/ModelCache.hpp"
+#include "sim/cache/ModelCache.hpp"
+#include "sim/host/Refusals.hpp"
+#include "sim/host/SimHost.hpp"
+#include "sim/host/SimWalls.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -47,21 +47,21 @@ void FillOutline(const Outline& outline, API_WallRelation* rel) {
     }
 }
 
-GSErrCode RelationData(Project& project, const API_Guid& guid, API_ElemTypeID otherType,
-                       API_WallRelation* rel) {
+GSErrCode RelationData(const Project& project, ModelCache& cache, const API_Guid& guid,
+                       API_ElemTypeID otherType, API_WallRelation* rel) {
     const Element* element = project.Find(guid);
     if (element == nullptr)
         return APIERR_BADID;
-    if (project.Model().IsLeaving(guid))
+    if (cache.IsLeaving(guid))
         return APIERR_DELETED; // it is being deleted: no longer part of the model
     if (element->record.header.typeID != API_WallID)
         return APIERR_BADELEMENTTYPE;
     if (otherType != API_WallID)
         return APIERR_NOTSUPPORTED; // only the walls a wall meets are known
     Outline outline;
-    if (GSErrCode err = project.Model().OutlineOf(guid, &outline); err != NoError)
+    if (GSErrCode err = cache.OutlineOf(guid, &outline); err != NoError)
         return err;
-    const std::optional<WallConnections> c = project.Model().Connections(guid);
+    const std::optional<WallConnections> c = cache.Connections(guid);
     if (!c)
         return APIERR_BADID;
     rel->conBeg = ListHandle(c->lists[0], &rel->nConBeg);
@@ -82,7 +82,7 @@ GSErrCode GetRelationData(API_Token token, const API_Guid* guid, API_ElemTypeID 
     else if (guid == nullptr || rel == nullptr)
         err = APIERR_BADPARS;
     else
-        err = RelationData(host->GetProject(), *guid, otherType, rel);
+        err = RelationData(host->GetProject(), host->GetModel(), *guid, otherType, rel);
     return JournalRefusal(*host, guid != nullptr ? *guid : APINULLGuid, "GetRelationData", err);
 }
 
@@ -103,16 +103,16 @@ GSErrCode DisposeRelationData(API_WallRelation* rel) {
     return NoError;
 }
 
-GSErrCode ConnectedElements(Project& project, const API_Guid& guid, API_ElemTypeID type,
-                            GS::Array<API_Guid>* result) {
+GSErrCode ConnectedElements(const Project& project, ModelCache& cache, const API_Guid& guid,
+                            API_ElemTypeID type, GS::Array<API_Guid>* result) {
     const Element* element = project.Find(guid);
     if (element == nullptr)
         return APIERR_BADID;
-    if (project.Model().IsLeaving(guid))
+    if (cache.IsLeaving(guid))
         return APIERR_DELETED;
     if (element->record.header.typeID != API_WallID || (type != API_WindowID && type != API_DoorID))
         return APIERR_NOTSUPPORTED; // only the openings of walls are known
-    for (const Element* opening : project.Model().OpeningsOf(guid))
+    for (const Element* opening : cache.OpeningsOf(guid))
         if (opening->record.header.typeID == type)
             result->Push(opening->record.header.guid);
     return NoError;
@@ -128,7 +128,7 @@ GSErrCode GetConnectedElements(API_Token token, const API_Guid* guid, API_ElemTy
     else if (guid == nullptr || result == nullptr)
         err = APIERR_BADPARS;
     else
-        err = ConnectedElements(host->GetProject(), *guid, type, result);
+        err = ConnectedElements(host->GetProject(), host->GetModel(), *guid, type, result);
     return JournalRefusal(*host, guid != nullptr ? *guid : APINULLGuid, "GetConnectedElements", err);
 }
 

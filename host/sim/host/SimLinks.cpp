@@ -1,7 +1,7 @@
 // Directed element links with 32-bit flags, listed in creation order and found through the project's link
 // index.
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 

@@ -7,12 +7,13 @@
 // these changes.
 //
 // How changes reach the cache:
-// - The project tells it of every element added, changed in place (Project::Changed) or removed. A wall
-//   that is added, changed or removed is put into the wall index with its new drawn bounds, and every wall
-//   whose drawn bounds meet its old or its new ones loses its results (every result of a wall is made from
-//   the walls near it, see WallGeometry.hpp); so does the wall of a window or door that is added, changed
-//   or removed. The walls that hold results have an index of their own, so that a change looks only at
-//   those: walls added to a project whose results nobody asked for yet cost no work around them.
+// - It watches the project from its making to its end: the project tells it of every element added,
+//   changed in place (Project::Changed) or removed. A wall that is added, changed or removed is put into
+//   the wall index with its new drawn bounds, and every wall whose drawn bounds meet its old or its new
+//   ones loses its results (every result of a wall is made from the walls near it, see WallGeometry.hpp);
+//   so does the wall of a window or door that is added, changed or removed. The walls that hold results
+//   have an index of their own, so that a change looks only at those: walls added to a project whose
+//   results nobody asked for yet cost no work around them.
 // - Whoever changes a record in place without telling (tests do) is caught on the next request: before it
 //   answers, the cache compares the requested element's record, and those of the walls its results were
 //   computed from, with the copies it holds, and its openings and story level likewise; a difference is
@@ -37,16 +38,17 @@
 
 namespace sim {
 
-class ModelCache {
+class ModelCache : public ElementWatcher {
 public:
-    explicit ModelCache(const Project& project);
+    explicit ModelCache(Project& project);
+    ~ModelCache();
     ModelCache(const ModelCache&) = delete;
     ModelCache& operator=(const ModelCache&) = delete;
 
     // ---- from the project
-    void ElementAdded(const Element& element);
-    void ElementChanged(const Element& element);
-    void ElementRemoving(const Element& element);
+    void ElementAdded(const Element& element) override;
+    void ElementChanged(const Element& element) override;
+    void ElementRemoving(const Element& element) override;
 
     // ---- elements on their way out
     void Leave(const std::vector<API_Guid>& guids);
@@ -111,7 +113,7 @@ private:
     void InvalidateNear(const API_Guid& guid);
     void Invalidate(const API_Guid& guid);
 
-    const Project& project;
+    Project& project; // only read, and watched
     WallIndex index;
     // The walls whose entries hold results, with their records as those results were made from.
     WallIndex answered;

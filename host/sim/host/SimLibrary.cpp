@@ -1,7 +1,7 @@
 // Library parts: search by unique ID, sizes and parameters, parameter handles, running a parameter script,
 // and the parameter access of an element ('OPAR', 'GPAR', 'CPAR').
 
-#include "sim/SimHost.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 #include "api/HostFunctions.hpp"

@@ -4,10 +4,10 @@
 // old bodies are gone: asking for them answers APIERR_DELETED. Whether a body is still current is told by
 // the generation of its element's body set, without building anything.
 
-#include "sim/SimHost.hpp"
-#include "sim/operations/SimWalls.hpp"
-#include "sim/project/Refusals.hpp"
-#include "sim/walls/ModelCache.hpp"
+#include "sim/cache/ModelCache.hpp"
+#include "sim/host/Refusals.hpp"
+#include "sim/host/SimHost.hpp"
+#include "sim/host/SimWalls.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -28,8 +28,8 @@ struct StoredBody {
 
 class Model3D {
 public:
-    GSErrCode Info(Project& project, const API_Guid& guid, API_ElemInfo3D* info);
-    GSErrCode Component(Project& project, API_Component3D* component);
+    GSErrCode Info(const Project& project, ModelCache& cache, const API_Guid& guid, API_ElemInfo3D* info);
+    GSErrCode Component(const Project& project, ModelCache& cache, API_Component3D* component);
     // The element a body index was given to; the null GUID for an index never given.
     API_Guid OwnerOf(Int32 index) const {
         return index >= 1 && index <= static_cast<Int32>(bodies.size())
@@ -45,7 +45,7 @@ private:
     };
     StoredBody& Body(Int32 index) { return bodies[static_cast<std::size_t>(index - 1)]; }
     void Retire(const API_Guid& guid);
-    GSErrCode SelectBody(Project& project, API_Component3D* component);
+    GSErrCode SelectBody(const Project& project, ModelCache& cache, API_Component3D* component);
 
     std::vector<StoredBody> bodies; // body index = position + 1
     std::map<API_Guid, Range> current;
@@ -63,8 +63,8 @@ void Model3D::Retire(const API_Guid& guid) {
     current.erase(it);
 }
 
-GSErrCode Model3D::Info(Project& project, const API_Guid& guid, API_ElemInfo3D* info) {
-    ModelCache& cache = project.Model();
+GSErrCode Model3D::Info(const Project& project, ModelCache& cache, const API_Guid& guid,
+                        API_ElemInfo3D* info) {
     if (project.Find(guid) == nullptr || cache.IsLeaving(guid)) {
         Retire(guid);
         return seen.count(guid) != 0 || project.Find(guid) != nullptr ? APIERR_DELETED : APIERR_BADID;
@@ -89,7 +89,7 @@ GSErrCode Model3D::Info(Project& project, const API_Guid& guid, API_ElemInfo3D* 
 }
 
 // A body is gone when its element is deleted or has been changed since its bodies were built.
-GSErrCode Model3D::SelectBody(Project& project, API_Component3D* c) {
+GSErrCode Model3D::SelectBody(const Project& project, ModelCache& cache, API_Component3D* c) {
     selected = 0;
     selectedSet.reset();
     const Int32 index = c->header.index;
@@ -100,9 +100,9 @@ GSErrCode Model3D::SelectBody(Project& project, API_Component3D* c) {
         return APIERR_DELETED;
     const API_Guid owner = body.owner;
     ModelCache::BodySet set;
-    if (project.Find(owner) != nullptr && !project.Model().IsLeaving(owner))
-        set = project.Model().Bodies(owner);
-    if (project.Find(owner) == nullptr || project.Model().IsLeaving(owner) || set.status != NoError ||
+    if (project.Find(owner) != nullptr && !cache.IsLeaving(owner))
+        set = cache.Bodies(owner);
+    if (project.Find(owner) == nullptr || cache.IsLeaving(owner) || set.status != NoError ||
         set.generation != body.generation) {
         Retire(owner);
         return APIERR_DELETED;
@@ -121,9 +121,9 @@ GSErrCode Model3D::SelectBody(Project& project, API_Component3D* c) {
     return NoError;
 }
 
-GSErrCode Model3D::Component(Project& project, API_Component3D* c) {
+GSErrCode Model3D::Component(const Project& project, ModelCache& cache, API_Component3D* c) {
     if (c->header.typeID == API_BodyID)
-        return SelectBody(project, c);
+        return SelectBody(project, cache, c);
     if (selected == 0)
         return APIERR_GENERAL; // no body to take the component from
     if (Body(selected).gone)
@@ -142,7 +142,7 @@ GSErrCode Get3DInfo(API_Token token, const API_Elem_Head* head, API_ElemInfo3D* 
     else if (head == nullptr || info == nullptr)
         err = APIERR_BADPARS;
     else
-        err = gModel->Info(host->GetProject(), guid, info);
+        err = gModel->Info(host->GetProject(), host->GetModel(), guid, info);
     return JournalRefusal(*host, guid, "Get3DInfo", err);
 }
 
@@ -156,7 +156,7 @@ GSErrCode Get3DComponent(API_Token token, API_Component3D* component) {
         return APIERR_BADPARS;
     const bool choosesBody = component->header.typeID == API_BodyID;
     const Int32 index = component->header.index;
-    const GSErrCode err = gModel->Component(host->GetProject(), component);
+    const GSErrCode err = gModel->Component(host->GetProject(), host->GetModel(), component);
     if (choosesBody && err != NoError)
         JournalRefusal(*host, gModel->OwnerOf(index), "Get3DComponent", err, index);
     return err;

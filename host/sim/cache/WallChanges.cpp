@@ -16,11 +16,9 @@
 // footprint, so it changes exactly when that footprint does. A wall's height, base offset and slant take
 // no part in any footprint (walls join by their footprints at the base, whatever their heights), so
 // changing them changes no neighbour's answers and notifies no neighbour.
-#include "sim/walls/WallChanges.hpp"
+#include "sim/cache/WallChanges.hpp"
 
-#include "sim/SimHost.hpp"
-#include "sim/operations/SimWalls.hpp"
-#include "sim/walls/ModelCache.hpp"
+#include "sim/cache/ModelCache.hpp"
 
 #include <algorithm>
 
@@ -84,8 +82,7 @@ bool AnswersAsThen(ModelCache& cache, const WallLookup& then, const WallInput& w
     return connections && ConnectionsOf(then, wall).lists == connections->lists;
 }
 
-std::vector<API_Guid> WallsChangedWith(Project& project, const API_Guid& guid, const Element* before) {
-    ModelCache& cache = project.Model();
+std::vector<API_Guid> WallsChangedWith(ModelCache& cache, const API_Guid& guid, const Element* before) {
     cache.Sync(guid);
     const WallInput* self = cache.Walls().Find(guid);
     if (self == nullptr)
@@ -116,7 +113,10 @@ std::vector<API_Guid> WallsChangedWith(Project& project, const API_Guid& guid, c
     return changed;
 }
 
-std::vector<API_Guid> ChangedWith(Project& project, const API_Guid& guid, const Element* before) {
+} // namespace
+
+std::vector<API_Guid> ChangedWith(const Project& project, ModelCache& cache, const API_Guid& guid,
+                                  const Element* before) {
     const Element* element = project.Find(guid);
     if (element == nullptr)
         return {};
@@ -129,13 +129,11 @@ std::vector<API_Guid> ChangedWith(Project& project, const API_Guid& guid, const 
     }
     if (type != API_WallID)
         return {};
-    return WallsChangedWith(project, guid, before);
+    return WallsChangedWith(cache, guid, before);
 }
 
-} // namespace
-
-std::vector<API_Guid> LeaveAndFindChanged(Project& project, const std::vector<API_Guid>& guids) {
-    ModelCache& cache = project.Model();
+std::vector<API_Guid> LeaveAndFindChanged(const Project& project, ModelCache& cache,
+                                          const std::vector<API_Guid>& guids) {
     std::vector<const WallInput*> near;
     std::vector<API_Guid> owners;
     for (const API_Guid& guid : guids)
@@ -167,12 +165,6 @@ std::vector<API_Guid> LeaveAndFindChanged(Project& project, const std::vector<AP
             std::find(owners.begin(), owners.end(), candidates[i]) != owners.end())
             changed.push_back(candidates[i]);
     return changed;
-}
-
-SimHost::ChangedWithFn MakeWallChangeTracker(SimHost& host) {
-    return [&host](const API_Guid& guid, const Element* before) {
-        return ChangedWith(host.GetProject(), guid, before);
-    };
 }
 
 } // namespace sim

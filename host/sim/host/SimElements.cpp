@@ -2,8 +2,8 @@
 // (a wall with its windows and doors); the default object and the morph defaults; the selection. Every
 // change reaches the project, which keeps its indexes and the model cache in step.
 
-#include "sim/SimHost.hpp"
 #include "sim/bodies/MorphBody.hpp"
+#include "sim/host/SimHost.hpp"
 
 #include "api/APIErrors.hpp"
 

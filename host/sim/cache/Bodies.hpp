@@ -1,9 +1,10 @@
 #ifndef SIM_BODIES_HPP
 #define SIM_BODIES_HPP
 
-// The 3D bodies of the project's elements, built from the project as it is now. Walls are prisms over
-// their cleaned-up footprint with their windows and doors cut through; slabs are prisms over their
-// outline with its holes; columns are boxes.
+// The 3D bodies of the project's elements, built from the project as it is now, one kind of element to
+// its builder: walls are prisms over their cleaned-up footprint with their windows and doors cut through
+// (WallBody.hpp); slabs are prisms over their outline with its holes and columns are boxes
+// (PrismBodies.hpp); morphs have the body they were made from (MorphBody.hpp).
 
 #include "sim/bodies/Mesh3D.hpp"
 #include "sim/project/Project.hpp"
