@@ -307,6 +307,11 @@ bool SameDirection(const WallShape& a, const WallShape& b) {
 
 } // namespace
 
+bool TakesPartAt(const WallShape& other, const API_Coord& p) {
+    return other.Valid() && (SamePoint(other.EndPoint(false), p) || SamePoint(other.EndPoint(true), p) ||
+                             other.TouchesBetweenEnds(p));
+}
+
 bool CutEnd(const WallLookup& walls, const WallInput& me, const WallShape& w, bool atEnd, EndCut* cut) {
     const double q = w.EndProgress(atEnd);
     *cut = EndCut{q, q, {}};
