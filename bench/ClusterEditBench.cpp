@@ -10,12 +10,10 @@
 #include "BenchCluster.hpp"
 #include "BenchHost.hpp"
 
-#include "sim/scene/ScenePlayer.hpp"
 #include "sim/walls/ModelCache.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -52,16 +50,8 @@ void BM_EditInWallCluster(benchmark::State& state) {
             told += static_cast<double>(changed.size());
             return changed;
         };
-        std::string error;
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (const sim::SceneStep& step : edits)
-            if (!sim::PlayStep(host, step, &error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
+        if (!bench::TimeSteps(state, host, edits, &seconds))
+            return;
         fixture.reset();
         state.ResumeTiming();
     }
