@@ -1,6 +1,7 @@
 #include "BenchHost.hpp"
 
 #include "api/HostTable.hpp"
+#include "sim/scene/ScenePlayer.hpp"
 
 #include <sys/resource.h>
 
@@ -151,6 +152,22 @@ bool TimeOpening(benchmark::State& state, const std::string& sceneJson, double* 
         fixture.reset();
         state.ResumeTiming();
     }
+    return true;
+}
+
+bool TimeSteps(benchmark::State& state, sim::SimHost& host, const std::vector<sim::SceneStep>& steps,
+               double* seconds) {
+    std::string error;
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    for (const sim::SceneStep& step : steps)
+        if (!sim::PlayStep(host, step, &error)) {
+            state.PauseTiming();
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
     return true;
 }
 

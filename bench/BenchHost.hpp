@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -52,6 +53,12 @@ private:
 // Opens the scene (JSON text) in a fresh host once per iteration of `state`, timing the opening alone;
 // `seconds` receives the last opening's time. False, with the benchmark skipped, when it is refused.
 bool TimeOpening(benchmark::State& state, const std::string& sceneJson, double* seconds);
+
+// Plays the steps in turn on the host with the benchmark's clock running (it is paused when called and
+// paused again on return), `seconds` receiving their time. False, with the benchmark skipped, when a step
+// cannot be played.
+bool TimeSteps(benchmark::State& state, sim::SimHost& host, const std::vector<sim::SceneStep>& steps,
+               double* seconds);
 
 // Where the built add-ons, their resources and the tiling library lie.
 std::string AddOnDir();

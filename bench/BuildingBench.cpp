@@ -173,17 +173,7 @@ void BM_ElementChangeStorm(benchmark::State& state) {
         bench::TimeAddOnHandlers(host);
         host.ResetCallCounts();
         bench::HostClock::Reset();
-        std::string error;
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (const sim::SceneStep& step : edits)
-            if (!sim::PlayStep(host, step, &error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-        seconds = Seconds(std::chrono::steady_clock::now() - start);
-        state.PauseTiming();
-        if (!NoRefusals(state, host))
+        if (!bench::TimeSteps(state, host, edits, &seconds) || !NoRefusals(state, host))
             return;
         addOnSeconds = 1e-9 * static_cast<double>(bench::HostClock::AddOnNanoseconds());
         hostCalls = static_cast<double>(host.TotalCalls());

@@ -106,6 +106,16 @@ TEST(WallIndex, BoundsThatTouchOrComeWithinTheToleranceMeet) {
     for (const auto& c : cases)
         EXPECT_EQ(index.Near(0, PlanBox{{c.x, 0}, {c.x + 1, 1}}).size(), c.meets ? 1u : 0u) << c.x;
     EXPECT_TRUE(index.Near(1, PlanBox{{0, 0}, {5, 0}}).empty()) << "another story";
+    // Just below a power of two, growing the box by the tolerance rounds otherwise than growing the
+    // wall's bounds; the index answers as PlanBox::Meets (and every other lookup) does, to the last bit.
+    WallInput edge = w;
+    edge.guid = sim::Project::GuidForId("edge");
+    edge.wall.endC = {1.999991329245241, 0};
+    index.Put(edge);
+    const PlanBox beyond{{2.000091329245241, 0}, {3, 1}};
+    ASSERT_TRUE(sim::DrawnBounds(edge.wall).Meets(beyond, sim::kJoinTolerance));
+    EXPECT_EQ(Guids(index.Near(0, beyond)), (std::vector<API_Guid>{w.guid, edge.guid}));
+    EXPECT_TRUE(index.Erase(edge.guid));
     w.wall.begC = w.wall.endC = {std::nan(""), std::nan("")};
     index.Put(w);
     EXPECT_TRUE(index.Near(0, PlanBox{{-100, -100}, {100, 100}}).empty()) << "no finite bounds, never near";

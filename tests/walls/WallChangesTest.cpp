@@ -7,6 +7,7 @@
 #include "WallTestSupport.hpp"
 
 #include "sim/cache/ModelCache.hpp"
+#include "sim/walls/WallPlanEnds.hpp"
 
 #include "picojson.h"
 
@@ -295,47 +296,256 @@ std::string RandomEdit(std::mt19937& rng, const sim::Element& wall, const std::v
     }
 }
 
-TEST(WallChanges, KeptAnswersAndNotificationsFollowRandomEditsAmongCrowdedWalls) {
-    std::mt19937 rng(16);
+// A crowd of walls between a few points of a grid (1.5 m apart, so that some points lie on walls drawn
+// between others: T junctions), and the run of random steps played on it.
+struct Crowd {
+    const char* name;
+    std::uint32_t seed;
+    int grid; // points to a side
+    int points;
+    int walls;
+    int steps;
+    // Some steps create a wall between two of the points, or delete a wall, instead of editing one.
+    bool createAndDelete;
+};
+
+// The walls whose footprint a step changed, and those whose answers it changed (the acted-on wall left out).
+void ChangedBetween(const std::vector<KeptAnswers>& before, const std::vector<KeptAnswers>& after,
+                    const std::vector<std::string>& ids, const std::string& acted,
+                    std::vector<std::string>* footprints, std::vector<std::string>* answers) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == acted)
+            continue;
+        if (before[i].plan != after[i].plan)
+            footprints->push_back(ids[i]);
+        if (!(before[i] == after[i]))
+            answers->push_back(ids[i]);
+    }
+}
+
+struct Step {
+    enum Kind { Edit, Create, Delete } kind = Edit;
+    std::string script;
+    std::string id; // of the wall it acts on
+};
+
+// One step: an edit of a random wall, or (with createAndDelete) now and then a new wall or a deletion.
+Step RandomStep(std::mt19937& rng, const Crowd& c, int step, testkit::TestHost& t,
+                const std::vector<P2>& points, const std::vector<API_Guid>& walls) {
+    const std::uint32_t kind = c.createAndDelete ? rng() % 6 : 5;
+    if (kind == 0) {
+        const P2 a = points[rng() % points.size()], b = points[rng() % points.size()];
+        if (a.x != b.x || a.y != b.y) {
+            const std::string id = "n" + std::to_string(step);
+            return {Step::Create, R"({"do": "create", "element": )" + Wall(id, a, b) + "}", id};
+        }
+    }
+    sim::Element& wall = *t.Project().Find(walls[rng() % walls.size()]);
+    if (kind == 1 && walls.size() > 4)
+        return {Step::Delete, R"({"do": "delete", "ids": [")" + wall.id + R"("]})", wall.id};
+    return {Step::Edit,
+            R"({"do": "edit", "id": ")" + wall.id + R"(", "set": )" + RandomEdit(rng, wall, points) + "}",
+            wall.id};
+}
+
+// A host of walls whose every answer has been asked for, with the walls its change tracker tells of
+// each step kept.
+class CrowdHost {
+public:
+    CrowdHost() {
+        t.SetStories(kStories);
+        const sim::SimHost::ChangedWithFn changedWith = t.Host().changedWith;
+        t.Host().changedWith = [this, changedWith](const API_Guid& g, const sim::Element* before) {
+            told = changedWith(g, before);
+            return told;
+        };
+    }
+    CrowdHost(const CrowdHost&) = delete;
+    CrowdHost& operator=(const CrowdHost&) = delete;
+
+    void Add(const std::string& wallJson) { walls.push_back(t.Add(wallJson)); }
+    void AskEveryWall() {
+        for (const API_Guid& g : walls)
+            Kept(t.Model(), g);
+    }
+
+    // Plays a step; every wall then answers as in a project opened fresh with the same walls. Answers the
+    // walls told of it, and in `changed` the walls whose answers (an edit) or footprint (a creation) it
+    // changed, the acted-on wall left out. A deletion tells its neighbours without the change tracker:
+    // neither is answered for it.
+    void Play(const Step& step, std::vector<std::string>* toldIds, std::vector<std::string>* changed) {
+        const std::vector<KeptAnswers> before = FreshAnswers(t.Project(), walls);
+        std::vector<std::string> ids;
+        for (const API_Guid& g : walls)
+            ids.push_back(t.Project().Find(g)->id);
+        told.clear();
+        t.Play("[" + step.script + "]");
+        if (step.kind == Step::Create)
+            walls.push_back(t.Project().FindById(step.id)->record.header.guid);
+        if (step.kind == Step::Delete)
+            walls.erase(walls.begin() + (std::find(ids.begin(), ids.end(), step.id) - ids.begin()));
+        std::vector<KeptAnswers> after = FreshAnswers(t.Project(), walls);
+        for (std::size_t w = 0; w < walls.size(); ++w)
+            EXPECT_TRUE(Kept(t.Model(), walls[w]) == after[w])
+                << "stale answers of " << t.Project().Find(walls[w])->id;
+        if (step.kind == Step::Delete)
+            return;
+        after.resize(before.size()); // a new wall is not among the walls it tells
+        std::vector<std::string> footprints, answers;
+        ChangedBetween(before, after, ids, step.id, &footprints, &answers);
+        *changed = step.kind == Step::Edit ? answers : footprints;
+        for (const API_Guid& g : told)
+            toldIds->push_back(t.Project().Find(g)->id);
+    }
+
+    testkit::TestHost t{false};
+    std::vector<API_Guid> walls; // in creation order
+
+private:
+    std::vector<API_Guid> told;
+};
+
+// Plays the crowd's steps: each tells exactly the walls it changed, and leaves no stale answer.
+void PlayRandomSteps(const Crowd& c) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(c.seed);
     std::vector<P2> points;
-    for (int i = 0; i < 8; ++i)
-        points.push_back({1.5 * static_cast<double>(rng() % 5), 1.5 * static_cast<double>(rng() % 5)});
-    testkit::TestHost t(false);
-    t.SetStories(kStories);
-    std::vector<API_Guid> walls;
-    for (int i = 0; static_cast<int>(walls.size()) < 24; ++i) {
+    for (int i = 0; i < c.points; ++i)
+        points.push_back({1.5 * static_cast<double>(rng() % static_cast<std::uint32_t>(c.grid)),
+                          1.5 * static_cast<double>(rng() % static_cast<std::uint32_t>(c.grid))});
+    CrowdHost host;
+    for (int i = 0; static_cast<int>(host.walls.size()) < c.walls; ++i) {
         const P2 a = points[rng() % points.size()], b = points[rng() % points.size()];
         if (a.x != b.x || a.y != b.y)
-            walls.push_back(t.Add(Wall("w" + std::to_string(i), a, b)));
+            host.Add(Wall("w" + std::to_string(i), a, b));
     }
-    std::vector<API_Guid> told;
-    const sim::SimHost::ChangedWithFn changedWith = t.Host().changedWith;
-    t.Host().changedWith = [&](const API_Guid& g, const sim::Element* before) {
-        told = changedWith(g, before);
-        return told;
+    host.AskEveryWall();
+    for (int i = 0; i < c.steps; ++i) {
+        const Step step = RandomStep(rng, c, i, host.t, points, host.walls);
+        SCOPED_TRACE("step " + std::to_string(i) + ": " + step.script);
+        std::vector<std::string> told, changed;
+        host.Play(step, &told, &changed);
+        EXPECT_EQ(told, changed);
+    }
+}
+
+TEST(WallChanges, KeptAnswersAndNotificationsFollowRandomStepsAmongCrowdedWalls) {
+    const Crowd crowds[] = {
+        {"24 walls between 8 points", 16, 5, 8, 24, 60, false},
+        {"40 walls between 5 points: more walls to a joint", 7, 5, 5, 40, 80, false},
+        {"30 walls between 6 points, created and deleted too", 29, 5, 6, 30, 100, true},
+        {"40 walls between 20 points of a wider grid: fewer walls near each", 7, 16, 20, 40, 60, false},
     };
-    for (const API_Guid& g : walls)
-        Kept(t.Model(), g);
-    for (int step = 0; step < 60; ++step) {
-        sim::Element& wall = *t.Project().Find(walls[rng() % walls.size()]);
-        const std::string edit = RandomEdit(rng, wall, points);
-        SCOPED_TRACE("edit " + std::to_string(step) + ": " + wall.id + " " + edit);
-        const API_Guid edited = wall.record.header.guid;
-        const std::vector<KeptAnswers> before = FreshAnswers(t.Project(), walls);
-        told.clear();
-        t.Play(R"([{"do": "edit", "id": ")" + wall.id + R"(", "set": )" + edit + "}]");
-        const std::vector<KeptAnswers> after = FreshAnswers(t.Project(), walls);
-        std::vector<std::string> changed, toldIds;
-        for (std::size_t i = 0; i < walls.size(); ++i) {
-            const std::string& id = t.Project().Find(walls[i])->id;
-            EXPECT_TRUE(Kept(t.Model(), walls[i]) == after[i]) << "stale answers of " << id;
-            if (walls[i] != edited && !(before[i] == after[i]))
-                changed.push_back(id);
-        }
-        for (const API_Guid& g : told)
-            toldIds.push_back(t.Project().Find(g)->id);
-        EXPECT_EQ(toldIds, changed);
+    for (const Crowd& c : crowds)
+        PlayRandomSteps(c);
+}
+
+// A wall's relation lists hold each wall near it with its footprint cleaned with the walls near the
+// listing wall only. So an edit changes the lists of a wall whose own footprint stays where it changes the
+// footprint of a wall it lists (as cleaned so), and not where it changes only walls the listing wall is
+// not near. Each scene is a crowd's step cut down to the walls that show it.
+TEST(WallChanges, AnEditTellsTheWallsThatListAWallWhoseFootprintItChanges) {
+    const struct {
+        const char* name;
+        std::vector<std::string> walls;
+        Step edit;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"d moves its face under the joint of b, c and a: a lists c anew, as cleaned",
+         {Wall("a", {0, 0}, {1.5, 6}), Wall("b", {6, 1.5}, {1.5, 4.5}), Wall("c", {1.5, 4.5}, {0, 0}),
+          Wall("d", {1.5, 6}, {1.5, 4.5})},
+         {Step::Edit, R"({"do": "edit", "id": "d", "set": {"offset": 0.15}})", "d"},
+         {"a", "b"}},
+        {"e made thicker: far from c, b's lists see e without c's joint and stay",
+         {Wall("e", {18, 13.5}, {4.5, 4.5}), Wall("b", {4.5, 4.5}, {10.5, 9}),
+          Wall("c", {10.5, 10.5}, {21, 15})},
+         {Step::Edit, R"({"do": "edit", "id": "e", "set": {"thickness": 0.5}})", "e"},
+         {}},
+        {"e bent: each wall sees e cleaned with the walls near it",
+         {Wall("e", {18, 13.5}, {4.5, 4.5}, R"("thickness": 0.5)"), Wall("f", {21, 15}, {10.5, 10.5}),
+          Wall("b", {4.5, 4.5}, {10.5, 9}), Wall("c", {10.5, 10.5}, {21, 15})},
+         {Step::Edit, R"({"do": "edit", "id": "e", "set": {"arc": 0.4}})", "e"},
+         {"f", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrowdHost host;
+        for (const std::string& wall : c.walls)
+            host.Add(wall);
+        host.AskEveryWall();
+        std::vector<std::string> told, changed;
+        host.Play(c.edit, &told, &changed);
+        EXPECT_EQ(told, changed) << "against projects opened fresh";
+        EXPECT_EQ(told, c.told);
     }
+}
+
+// ---- what a footprint is made from
+
+// The answers of a lookup without the walls that take no part in cutting an end at the point asked.
+class PartsOnly : public sim::WallLookup {
+public:
+    explicit PartsOnly(const sim::WallLookup& walls) : walls(walls) {}
+    const sim::WallInput* Find(const API_Guid& guid) const override { return walls.Find(guid); }
+    std::vector<const sim::WallInput*> Near(Int16 story, const sim::PlanBox& box) const override {
+        std::vector<const sim::WallInput*> near = walls.Near(story, box);
+        near.erase(std::remove_if(near.begin(), near.end(),
+                                  [&](const sim::WallInput* w) {
+                                      return !sim::plan::TakesPartAt(sim::plan::WallShape(w->wall), box.lo);
+                                  }),
+                   near.end());
+        return near;
+    }
+
+private:
+    const sim::WallLookup& walls;
+};
+
+// The change tracker and the model cache take a wall's footprint as made from the walls that take part
+// at its ends alone: every end of crowded walls of all kinds (straight and curved, thick and thin, flipped,
+// with the reference line on a face or inside, clean-up on and off, on two stories) is cut the same
+// when the walls there that take no part are left out.
+TEST(WallChanges, AnEndIsCutFromTheWallsTakingPartThereAlone) {
+    std::mt19937 rng(5);
+    std::vector<sim::WallInput> inputs;
+    for (std::uint64_t i = 0; inputs.size() < 160; ++i) {
+        sim::WallInput w;
+        w.guid = sim::Project::GuidForId("w" + std::to_string(i));
+        w.order = i;
+        w.cleanup = rng() % 8 != 0;
+        w.wall.head.floorInd = static_cast<Int16>(rng() % 6 == 0 ? 1 : 0);
+        w.wall.begC = {1.5 * static_cast<double>(rng() % 5), 1.5 * static_cast<double>(rng() % 5)};
+        w.wall.endC = {1.5 * static_cast<double>(rng() % 5), 1.5 * static_cast<double>(rng() % 5)};
+        w.wall.thickness = 0.1 * static_cast<double>(1 + rng() % 5);
+        w.wall.offset = w.wall.thickness * static_cast<double>(rng() % 3) / 2.0;
+        w.wall.flipped = rng() % 4 == 0;
+        w.wall.angle = rng() % 6 == 0 ? (rng() % 2 == 0 ? 0.4 : -0.4) : 0.0;
+        w.wall.height = 3.0;
+        w.wall.slantAlpha = w.wall.slantBeta = Pi / 2;
+        if (w.wall.begC.x != w.wall.endC.x || w.wall.begC.y != w.wall.endC.y)
+            inputs.push_back(w);
+    }
+    const sim::WallListLookup walls(inputs);
+    const PartsOnly parts(walls);
+    int joints = 0;
+    for (const sim::WallInput& w : walls.Walls()) {
+        const sim::plan::WallShape shape(w.wall);
+        for (bool atEnd : {false, true}) {
+            SCOPED_TRACE(APIGuidToString(w.guid) + (atEnd ? " end" : " begin"));
+            sim::plan::EndCut all, partsOnly;
+            const bool made = sim::plan::CutEnd(walls, w, shape, atEnd, &all);
+            ASSERT_EQ(sim::plan::CutEnd(parts, w, shape, atEnd, &partsOnly), made);
+            EXPECT_EQ(partsOnly.qLo, all.qLo);
+            EXPECT_EQ(partsOnly.qHi, all.qHi);
+            ASSERT_EQ(partsOnly.middle.size(), all.middle.size());
+            for (std::size_t i = 0; i < all.middle.size(); ++i)
+                EXPECT_TRUE(partsOnly.middle[i].x == all.middle[i].x &&
+                            partsOnly.middle[i].y == all.middle[i].y);
+            const API_Coord p = atEnd ? w.wall.endC : w.wall.begC;
+            joints += parts.Near(w.wall.head.floorInd, sim::PlanBox{p, p}).size() > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(joints, 100) << "ends where several walls take part";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sim/cache/ModelCache.hpp"
 
 #include "sim/cache/Bodies.hpp"
+#include "sim/walls/WallPlanEnds.hpp"
 
 #include "api/APIErrors.hpp"
 
@@ -41,6 +42,18 @@ bool SamePolygon(const Polygon& a, const Polygon& b) {
             return false;
     return a.arcs.empty() ||
            std::memcmp(a.arcs.data(), b.arcs.data(), a.arcs.size() * sizeof(API_PolyArc)) == 0;
+}
+
+// A wall's footprint (and its outline and bodies, which follow it) is made from the walls that take part
+// at its ends alone (CutEnd): a changed wall near it that takes part at neither end, in the record it had
+// or has (the index answers it at an end wherever its bounds meet that end), leaves it as it is.
+bool TakesPartAtEnds(const plan::WallShape& changed, const PlanBox& bounds, const WallInput& wall) {
+    if (!wall.cleanup || !plan::WallShape(wall.wall).Valid())
+        return false;
+    for (const API_Coord& p : {wall.wall.begC, wall.wall.endC})
+        if (bounds.Meets(PlanBox{p, p}, kJoinTolerance) && plan::TakesPartAt(changed, p))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -91,16 +104,27 @@ void ModelCache::Invalidate(const API_Guid& guid) {
 // so a wall added, changed or removed changes the answers of the walls near it and of no others. Only
 // walls that hold answers are looked at: a wall whose answers are not kept has nothing to lose, which
 // keeps adding walls where they crowd together (a project being opened) free of work per neighbour.
+// Called with the wall's record as it was and again as it is, while the index holds that record.
 void ModelCache::InvalidateNear(const API_Guid& guid) {
     Int16 story = 0;
     PlanBox box;
     if (answered.Empty() || !index.BoundsOf(guid, &story, &box))
         return;
-    std::vector<API_Guid> near;
+    const plan::WallShape changed(index.Find(guid)->wall);
+    std::vector<std::pair<API_Guid, bool>> near;
     for (const WallInput* w : answered.Near(story, box))
-        near.push_back(w->guid);
-    for (const API_Guid& n : near)
-        Invalidate(n);
+        near.emplace_back(w->guid, TakesPartAtEnds(changed, box, *w));
+    for (const auto& [n, plan] : near)
+        if (plan)
+            Invalidate(n);
+        else
+            DropConnections(n);
+}
+
+void ModelCache::DropConnections(const API_Guid& guid) {
+    auto it = entries.find(guid);
+    if (it != entries.end())
+        it->second.connections.reset();
 }
 
 void ModelCache::PutWall(const WallInput& wall) {

@@ -10,9 +10,11 @@
 // - It watches the project from its making to its end: the project tells it of every element added,
 //   changed in place (Project::Changed) or removed. A wall that is added, changed or removed is put into
 //   the wall index with its new drawn bounds, and every wall whose drawn bounds meet its old or its new
-//   ones loses its results (every result of a wall is made from the walls near it, see WallGeometry.hpp);
-//   so does the wall of a window or door that is added, changed or removed. The walls that hold results
-//   have an index of their own, so that a change looks only at those: walls added to a project whose
+//   ones loses its connections (every result of a wall is made from the walls near it, see
+//   WallGeometry.hpp), and its other results too where the changed wall, as it was or as it is, takes part
+//   at one of its ends (a footprint is made from those walls alone); so does the wall of a window or door
+//   that is added, changed or removed lose its results. The walls that hold results have an index of their
+//   own, so that a change looks only at those: walls added to a project whose
 //   results nobody asked for yet cost no work around them.
 // - Whoever changes a record in place without telling (tests do) is caught on the next request: before it
 //   answers, the cache compares the requested element's record, and those of the walls its results were
@@ -112,6 +114,7 @@ private:
     void RemoveWall(const API_Guid& guid);
     void InvalidateNear(const API_Guid& guid);
     void Invalidate(const API_Guid& guid);
+    void DropConnections(const API_Guid& guid);
 
     Project& project; // only read, and watched
     WallIndex index;

@@ -4,9 +4,10 @@
 //
 // Only the acted-on wall's neighbours can change with it: everything a wall answers is made from the
 // walls whose drawn bounds meet its own, so the candidates are the walls near the acted-on wall's bounds
-// before and after the action. Their answers now come from the model cache; their answers before are made
-// afresh, through a lookup that answers the acted-on wall as it was, with every field it had (or not at
-// all).
+// before and after the action. Their footprints now come from the model cache; their answers before are
+// made through a lookup that answers the acted-on wall as it was, with every field it had (or not at all),
+// and only where the acted-on wall takes part in them (EditedWalls): in a crowd of walls most of a wall's
+// neighbours are not.
 //
 // An edited wall tells every neighbour whose answers it changes. A created wall, like a deleted one
 // (LeaveAndFindChanged), tells only the walls whose footprint it changes: a wall that a new wall merely
@@ -19,8 +20,15 @@
 #include "sim/cache/WallChanges.hpp"
 
 #include "sim/cache/ModelCache.hpp"
+#include "sim/walls/WallPlanRing.hpp"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace sim {
 
@@ -67,19 +75,315 @@ std::vector<API_Guid> InCreationOrder(std::vector<const WallInput*> walls) {
     return out;
 }
 
-// Whether a wall answers now (from the cache) what it answered with the walls of `then`: its footprint,
-// and with `all` its relation lists too. Its outline needs no look of its own: it is read off the footprint
-// and the wall's own record, which is the same then and now. A wall that answers nothing now is not asked.
-bool AnswersAsThen(ModelCache& cache, const WallLookup& then, const WallInput& wall, bool all) {
-    const std::optional<WallPlan> plan = cache.Plan(wall.guid);
-    if (!plan)
-        return true;
-    if (CleanedPlan(then, wall) != *plan)
+// Where a wall lies in one version of the walls (the edited wall's differs between them): its story and
+// drawn bounds. A wall of the index that is not placed in it lies near nothing.
+struct Spot {
+    bool placed = false;
+    Int16 story = 0;
+    PlanBox bounds;
+    // Whether Near(at.story, at.bounds) answers the wall.
+    bool Near(const Spot& at) const {
+        return placed && story == at.story && bounds.Meets(at.bounds, kJoinTolerance);
+    }
+};
+
+// A wall that takes part in cutting an end of another (TakesPartAt).
+struct Part {
+    const WallInput* wall;
+    Spot spot;
+};
+
+// A wall with the walls other than the edited one that take part at its ends, in creation order, and
+// whether the edited wall takes part there too, as it was and as it is.
+struct Ends {
+    const WallInput* input = nullptr;
+    Spot spot;
+    std::array<std::vector<Part>, 2> parts;
+    std::array<bool, 2> then{};
+    std::array<bool, 2> now{};
+};
+
+using Lists = std::array<bool, 5>;
+// An end's cut, and whether the wall's sides meet it.
+using Cut = std::pair<bool, plan::EndCut>;
+
+bool SameCut(const Cut& a, const Cut& b) {
+    if (a.first != b.first || a.second.qLo != b.second.qLo || a.second.qHi != b.second.qHi ||
+        a.second.middle.size() != b.second.middle.size())
         return false;
-    if (!all)
+    for (std::size_t i = 0; i < a.second.middle.size(); ++i)
+        if (a.second.middle[i].x != b.second.middle[i].x || a.second.middle[i].y != b.second.middle[i].y)
+            return false;
+    return true;
+}
+
+// The walls before and after an edit of one wall, and what the geometry makes of them.
+//
+// A wall's footprint is made from its two end cuts, and each end's cut from the walls that take part at
+// that end (CutEnd, TakesPartAt). The walls then and now differ in the edited wall alone, so a wall's
+// footprint can differ between them only where the edited wall takes part at one of its ends, then or now:
+// where it reaches the wall.
+//
+// A wall's relation lists hold each wall near it by that wall's record and its footprint cleaned with the
+// walls near the listing wall (ConnectionsOf): each end cut with the walls taking part there that are near
+// the listing wall. The listing wall's own footprint is its usual one (every wall at its ends is near it:
+// the ends lie in its drawn bounds). So where that footprint is the same then and now, its lists can
+// differ only in the edited wall and in the walls it reaches, where the edited wall, near the listing
+// wall, cuts an end otherwise. Cuts are kept by the walls they are made from, which many listing walls
+// share.
+class EditedWalls {
+public:
+    EditedWalls(const WallIndex& index, const WallInput& edited, const WallInput* earlier)
+        : index(index), edited(edited), earlier(earlier), thenWalls(index, edited.guid, earlier),
+          editedShape(edited.wall), earlierShape(earlier != nullptr ? earlier->wall : edited.wall) {
+        editedNow.input = &edited;
+        editedNow.spot = SpotOf(edited);
+        if (earlier != nullptr) {
+            editedThen.input = earlier;
+            editedThen.spot = SpotOf(*earlier);
+        }
+    }
+
+    // Reads the walls near the edited one (walls of the index, other than the edited one).
+    void Read(const std::vector<const WallInput*>& walls) {
+        ReadEnds(thenWalls, &editedThen);
+        ReadEnds(index, &editedNow);
+        for (const WallInput* w : walls) {
+            if (!Reaches(*w))
+                continue;
+            Ends& ends = neighbours[w->guid];
+            ends.input = w;
+            ends.spot = SpotOf(*w);
+            ReadEnds(index, &ends);
+            reached.push_back(&ends);
+        }
+    }
+
+    // Whether a wall handed to Read had the footprint `now` with the edited wall as it was.
+    bool SamePlan(const WallInput& wall, const WallPlan& now) const {
+        return neighbours.count(wall.guid) == 0 || CleanedPlan(thenWalls, wall) == now;
+    }
+
+    // Whether a wall handed to Read, whose footprint `mine` is the same then and now, has the same
+    // relation lists then and now.
+    bool SameLists(const WallInput& wall, const WallPlan& mine) const {
+        const Spot at = SpotOf(wall);
+        if (!at.placed)
+            return SameListsAfresh(wall);
+        const bool thenNear = earlier != nullptr && editedThen.spot.Near(at);
+        const bool nowNear = editedNow.spot.Near(at);
+        const Lists none{};
+        const Lists thenIn = thenNear ? Listed(wall, mine, editedThen, false, at) : none;
+        if (thenIn != (nowNear ? Listed(wall, mine, editedNow, true, at) : none))
+            return false;
+        for (const Ends* o : reached) {
+            if (o->input == &wall || !o->spot.Near(at) || !CutsDiffer(*o, at, thenNear, nowNear))
+                continue;
+            if (Listed(wall, mine, *o, false, at) != Listed(wall, mine, *o, true, at))
+                return false;
+        }
         return true;
-    const std::optional<WallConnections> connections = cache.Connections(wall.guid);
-    return connections && ConnectionsOf(then, wall).lists == connections->lists;
+    }
+
+private:
+    // The walls near a spot in one version of the walls (then or now), as ConnectionsOf cleans a wall it
+    // lists for the wall at the spot. At the wall's ends it answers the walls taking part there alone
+    // (CutEnd reads no others); it notes any other question.
+    class Within : public WallLookup {
+    public:
+        Within(const EditedWalls& edit, const Ends& ends, bool now, const Spot& at)
+            : edit(edit), ends(ends), now(now), at(at) {}
+        const WallInput* Find(const API_Guid& guid) const override {
+            strayed = true;
+            const WallInput* w = edit.Version(now).Find(guid);
+            return w != nullptr && edit.SpotOf(*w).Near(at) ? w : nullptr;
+        }
+        std::vector<const WallInput*> Near(Int16 story, const PlanBox& box) const override {
+            const API_WallType& w = ends.input->wall;
+            for (int k = 0; k < 2; ++k) {
+                const API_Coord& p = k == 0 ? w.begC : w.endC;
+                if (story == w.head.floorInd && SameCoord(box.lo, p) && SameCoord(box.hi, p))
+                    return edit.PartsWithin(ends, k, now, at);
+            }
+            strayed = true;
+            std::vector<const WallInput*> near = edit.Version(now).Near(story, box);
+            near.erase(std::remove_if(near.begin(), near.end(),
+                                      [&](const WallInput* x) { return !edit.SpotOf(*x).Near(at); }),
+                       near.end());
+            return near;
+        }
+        bool Strayed() const { return strayed; }
+
+    private:
+        static bool SameCoord(const API_Coord& a, const API_Coord& b) { return a.x == b.x && a.y == b.y; }
+
+        const EditedWalls& edit;
+        const Ends& ends;
+        bool now;
+        Spot at;
+        mutable bool strayed = false;
+    };
+
+    const WallLookup& Version(bool now) const {
+        if (now)
+            return index;
+        return thenWalls;
+    }
+    const Ends& Edited(bool now) const { return now ? editedNow : editedThen; }
+
+    Spot SpotOf(const WallInput& w) const {
+        Spot s;
+        if (&w == earlier) {
+            s.placed = true;
+            s.story = w.wall.head.floorInd;
+            s.bounds = DrawnBounds(w.wall);
+        } else {
+            s.placed = index.BoundsOf(w.guid, &s.story, &s.bounds);
+        }
+        return s;
+    }
+
+    // Whether the edited wall, then or now, takes part at an end of a wall.
+    bool Reaches(const WallInput& w) const {
+        if (!w.cleanup || !plan::WallShape(w.wall).Valid())
+            return false;
+        for (const API_Coord& p : {w.wall.begC, w.wall.endC}) {
+            const Spot end{true, w.wall.head.floorInd, PlanBox{p, p}};
+            if ((earlier != nullptr && editedThen.spot.Near(end) && plan::TakesPartAt(earlierShape, p)) ||
+                (editedNow.spot.Near(end) && plan::TakesPartAt(editedShape, p)))
+                return true;
+        }
+        return false;
+    }
+
+    // The walls taking part at a wall's ends in one version of the walls. The edited wall's versions are
+    // read in theirs; any other wall in the index, where it answers the same but for the edited wall: the
+    // lookup of the walls as they were answers the edited wall as it was wherever its bounds meet the
+    // question.
+    void ReadEnds(const WallLookup& walls, Ends* ends) const {
+        if (ends->input == nullptr)
+            return;
+        const WallInput& w = *ends->input;
+        if (!w.cleanup || !plan::WallShape(w.wall).Valid())
+            return;
+        for (int k = 0; k < 2; ++k) {
+            const API_Coord p = k == 0 ? w.wall.begC : w.wall.endC;
+            const Spot at{true, w.wall.head.floorInd, PlanBox{p, p}};
+            for (const WallInput* x : walls.Near(at.story, at.bounds)) {
+                const bool isEdited = x->guid == edited.guid;
+                if (x->guid == w.guid ||
+                    !plan::TakesPartAt(isEdited ? editedShape : plan::WallShape(x->wall), p))
+                    continue;
+                if (isEdited)
+                    ends->now[k] = true;
+                else
+                    ends->parts[k].push_back(Part{x, SpotOf(*x)});
+            }
+            if (ends != &editedThen && ends != &editedNow)
+                ends->then[k] =
+                    earlier != nullptr && editedThen.spot.Near(at) && plan::TakesPartAt(earlierShape, p);
+        }
+    }
+
+    // The walls taking part at an end of a wall that are near a spot, in creation order, in one version of
+    // the walls.
+    std::vector<const WallInput*> PartsWithin(const Ends& ends, int k, bool now, const Spot& at) const {
+        std::vector<const WallInput*> near;
+        for (const Part& part : ends.parts[k])
+            if (part.spot.Near(at))
+                near.push_back(part.wall);
+        if ((now ? ends.now[k] : ends.then[k]) && Edited(now).spot.Near(at)) {
+            near.push_back(Edited(now).input);
+            std::sort(near.begin(), near.end(),
+                      [](const WallInput* a, const WallInput* b) { return a->order < b->order; });
+        }
+        return near;
+    }
+
+    // An end of a wall cut with the walls taking part there that are near a spot, in one version of the
+    // walls. Cuts are kept by the wall and the walls they are made from: the same then and now but where the
+    // edited wall is among them.
+    const Cut& CutWithin(const Ends& ends, int k, bool now, const Spot& at) const {
+        std::string key(reinterpret_cast<const char*>(&ends.input), sizeof ends.input);
+        key.push_back(static_cast<char>('0' + k));
+        key.push_back((now ? ends.now[k] : ends.then[k]) && Edited(now).spot.Near(at) ? (now ? 'n' : 't')
+                                                                                      : '-');
+        const std::size_t bits = key.size();
+        key.resize(bits + (ends.parts[k].size() + 7) / 8, '\0');
+        for (std::size_t i = 0; i < ends.parts[k].size(); ++i)
+            if (ends.parts[k][i].spot.Near(at))
+                key[bits + i / 8] = static_cast<char>(key[bits + i / 8] | (1 << (i % 8)));
+        auto it = cuts.find(key);
+        if (it != cuts.end())
+            return it->second;
+        const Within within(*this, ends, now, at);
+        Cut cut;
+        cut.first = plan::CutEnd(within, *ends.input, plan::WallShape(ends.input->wall), k == 1, &cut.second);
+        // A cut that asked elsewhere than at its end is not made from the walls there alone: not kept.
+        if (within.Strayed())
+            return strays.emplace_back(std::move(cut));
+        return cuts.emplace(std::move(key), std::move(cut)).first->second;
+    }
+
+    // A wall's footprint cleaned with the walls near a spot, in one version of the walls.
+    WallPlan PlanWithin(const Ends& ends, bool now, const Spot& at) const {
+        const plan::WallShape shape(ends.input->wall);
+        if (shape.Valid()) {
+            const Cut& beg = CutWithin(ends, 0, now, at);
+            const Cut& end = CutWithin(ends, 1, now, at);
+            if (beg.first && end.first)
+                return plan::PlanFromCuts(shape, beg.second, end.second).plan;
+        }
+        return CleanedPlan(Within(*this, ends, now, at), *ends.input);
+    }
+
+    // Whether a wall the edited wall reaches, cleaned with the walls near a spot, has an end cut otherwise
+    // then and now: only an end at which the edited wall, near the spot, takes part can be.
+    bool CutsDiffer(const Ends& o, const Spot& at, bool thenNear, bool nowNear) const {
+        for (int k = 0; k < 2; ++k)
+            if (((o.then[k] && thenNear) || (o.now[k] && nowNear)) &&
+                !SameCut(CutWithin(o, k, false, at), CutWithin(o, k, true, at)))
+                return true;
+        return false;
+    }
+
+    // The lists of a wall's connections that another wall near it is in, then or now, with the other
+    // wall's footprint cleaned with the walls near the wall's spot.
+    Lists Listed(const WallInput& wall, const WallPlan& mine, const Ends& other, bool now,
+                 const Spot& at) const {
+        return ConnectionListsOf(wall, mine, *other.input, PlanWithin(other, now, at));
+    }
+
+    bool SameListsAfresh(const WallInput& wall) const {
+        return ConnectionsOf(thenWalls, wall).lists == ConnectionsOf(index, wall).lists;
+    }
+
+    const WallIndex& index;
+    const WallInput& edited;
+    const WallInput* earlier;
+    const EarlierLookup thenWalls;
+    const plan::WallShape editedShape;
+    const plan::WallShape earlierShape;
+    Ends editedThen;
+    Ends editedNow;
+    std::unordered_map<API_Guid, Ends, GuidHash> neighbours; // the walls the edited wall reaches
+    std::vector<const Ends*> reached;
+    mutable std::unordered_map<std::string, Cut> cuts;
+    mutable std::deque<Cut> strays;
+};
+
+// The walls near an edited wall as it is and as it was (`earlier`, if any), itself left out, in creation
+// order.
+std::vector<API_Guid> Candidates(const WallIndex& walls, const WallInput& self, const WallInput* earlier) {
+    std::vector<const WallInput*> near;
+    AddNear(walls, self.wall, &near);
+    if (earlier != nullptr)
+        AddNear(walls, earlier->wall, &near);
+    std::vector<API_Guid> out;
+    for (const API_Guid& g : InCreationOrder(near))
+        if (g != self.guid)
+            out.push_back(g);
+    return out;
 }
 
 std::vector<API_Guid> WallsChangedWith(ModelCache& cache, const API_Guid& guid, const Element* before) {
@@ -90,24 +394,28 @@ std::vector<API_Guid> WallsChangedWith(ModelCache& cache, const API_Guid& guid, 
     std::optional<WallInput> earlier;
     if (before != nullptr && before->record.header.typeID == API_WallID)
         earlier = WallInput{guid, before->record.wall, before->cleanup, self->order};
-    std::vector<const WallInput*> candidates;
-    AddNear(cache.Walls(), self->wall, &candidates);
-    if (earlier)
-        AddNear(cache.Walls(), earlier->wall, &candidates);
-    std::vector<API_Guid> others;
-    for (const API_Guid& g : InCreationOrder(candidates))
-        if (g != guid)
-            others.push_back(g);
-    std::vector<API_Guid> changed;
-    for (const API_Guid& g : others) {
+    // The cache's footprints first: asking it may bring the index's records in line with the project.
+    std::vector<std::pair<API_Guid, std::optional<WallPlan>>> now;
+    for (const API_Guid& g : Candidates(cache.Walls(), *self, earlier ? &*earlier : nullptr)) {
         cache.Sync(g);
-        const WallInput* found = cache.Walls().Find(g);
-        if (found == nullptr)
-            continue;
-        // A copy: asking the cache may bring the index's records in line with the project.
-        const WallInput other = *found;
-        const EarlierLookup then(cache.Walls(), guid, earlier ? &*earlier : nullptr);
-        if (!AnswersAsThen(cache, then, other, earlier.has_value()))
+        if (cache.Walls().Find(g) != nullptr)
+            now.emplace_back(g, cache.Plan(g));
+    }
+    const WallIndex& walls = cache.Walls();
+    const WallInput* edited = walls.Find(guid);
+    if (edited == nullptr)
+        return {};
+    std::vector<const WallInput*> near;
+    for (const auto& [g, plan] : now)
+        if (const WallInput* w = walls.Find(g))
+            near.push_back(w);
+    EditedWalls edit(walls, *edited, earlier ? &*earlier : nullptr);
+    edit.Read(near);
+    std::vector<API_Guid> changed;
+    for (const auto& [g, plan] : now) {
+        const WallInput* w = walls.Find(g);
+        // A wall that answers nothing now is not asked.
+        if (w != nullptr && plan && (!edit.SamePlan(*w, *plan) || (earlier && !edit.SameLists(*w, *plan))))
             changed.push_back(g);
     }
     return changed;

@@ -159,6 +159,11 @@ struct WallConnections {
     std::array<std::vector<API_Guid>, 5> lists;
 };
 WallConnections ConnectionsOf(const WallLookup& walls, const WallInput& wall);
+// The lists of a wall's connections that one of the walls near it is in, given the footprint that
+// ConnectionsOf cleans for each (`mine` for the wall, `theirs` for the other, as CleanedPlan makes them):
+// ConnectionsOf puts each wall near the wall, in creation order, into the lists this answers for it.
+std::array<bool, 5> ConnectionListsOf(const WallInput& me, const WallPlan& mine, const WallInput& other,
+                                      const WallPlan& theirs);
 
 } // namespace sim
 

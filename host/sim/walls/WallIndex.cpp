@@ -55,14 +55,19 @@ std::vector<const WallInput*> WallIndex::Near(Int16 story, const PlanBox& box) c
     auto tree = trees->byStory.find(story);
     if (tree == trees->byStory.end() || !IsFinite(box))
         return out;
-    // Bounds within the tolerance of the box meet it.
-    const PlanBox grown{{box.lo.x - kJoinTolerance, box.lo.y - kJoinTolerance},
-                        {box.hi.x + kJoinTolerance, box.hi.y + kJoinTolerance}};
+    // The tree finds the bounds that come near the box; the answer is those that meet it as every lookup
+    // reads "meet" (PlanBox::Meets), to the last bit, so that a wall's neighbours come out the same from
+    // the index as from a list of walls taken from it. The tree's box is grown by more than the tolerance
+    // so that rounding in growing it loses none of them.
+    const double reach = 4.0 * kJoinTolerance;
+    const PlanBox grown{{box.lo.x - reach, box.lo.y - reach}, {box.hi.x + reach, box.hi.y + reach}};
     std::vector<Value> found;
     tree->second.query(bgi::intersects(ToBox(grown)), std::back_inserter(found));
-    for (const Value& v : found)
-        if (const WallInput* w = Find(v.second))
-            out.push_back(w);
+    for (const Value& v : found) {
+        auto it = walls.find(v.second);
+        if (it != walls.end() && it->second.bounds.Meets(box, kJoinTolerance))
+            out.push_back(&it->second.input);
+    }
     std::sort(out.begin(), out.end(),
               [](const WallInput* a, const WallInput* b) { return a->order < b->order; });
     return out;

@@ -45,12 +45,22 @@ struct Body {
     std::vector<API_Coord> ring;
 };
 
+// A wall of a valid shape gets its cleaned footprint, or its drawn one where none can be built.
+void PutRing(Body* b, WallPlan plan) {
+    b->ring = plan.status == NoError ? std::move(plan.ring) : b->shape.DrawnRing();
+}
+
 Body BodyOf(const WallLookup& walls, const WallInput& w) {
     Body b{&w, WallShape(w.wall), {}};
-    if (!b.shape.Valid())
-        return b;
-    WallPlan plan = BuildPlan(walls, w).plan;
-    b.ring = plan.status == NoError ? std::move(plan.ring) : b.shape.DrawnRing();
+    if (b.shape.Valid())
+        PutRing(&b, BuildPlan(walls, w).plan);
+    return b;
+}
+
+Body BodyWith(const WallInput& w, const WallPlan& plan) {
+    Body b{&w, WallShape(w.wall), {}};
+    if (b.shape.Valid())
+        PutRing(&b, plan);
     return b;
 }
 
@@ -64,28 +74,11 @@ bool AlongEachOther(const Body& a, const Body& b) {
            std::fabs(Cross(a.shape.Frame().u, b.shape.Frame().u)) < kParallelTolerance;
 }
 
-void AddOnce(std::vector<API_Guid>& list, const API_Guid& guid) {
-    if (std::find(list.begin(), list.end(), guid) == list.end())
-        list.push_back(guid);
-}
-
-bool Listed(const WallConnections& c, const API_Guid& guid) {
-    for (const auto& list : c.lists)
-        if (std::find(list.begin(), list.end(), guid) != list.end())
-            return true;
-    return false;
-}
-
-// Walls that end at the point or whose body the point touches.
-std::vector<API_Guid> JoinedAt(const Body& me, const std::vector<Body>& others, const API_Coord& p) {
-    std::vector<API_Guid> result;
-    for (const Body& o : others) {
-        const bool touches = me.shape.Valid() && !o.ring.empty() && !AlongEachOther(me, o) &&
-                             RingTouches(o.ring, p, kJoinTolerance);
-        if (IsEndOf(o.input->wall, p) || touches)
-            AddOnce(result, o.input->guid);
-    }
-    return result;
+// A wall that ends at the point or whose body the point touches.
+bool JoinedAt(const Body& me, const Body& o, const API_Coord& p) {
+    const bool touches = me.shape.Valid() && !o.ring.empty() && !AlongEachOther(me, o) &&
+                         RingTouches(o.ring, p, kJoinTolerance);
+    return IsEndOf(o.input->wall, p) || touches;
 }
 
 // The face (its side offset, lo or hi) that a wall reaches first, coming along `toward` to the point p.
@@ -96,28 +89,33 @@ double FaceReached(const WallShape& w, const API_Coord& p, const API_Coord& towa
     return w.IsInner(w.Lo()) == outward ? w.Lo() : w.Hi();
 }
 
-// Walls whose end touches this wall's body away from its ends: list 2 for side 1, list 3 for side 0.
-void AddButtingWalls(const Body& me, const std::vector<Body>& others, WallConnections& c) {
+// A wall whose end touches this wall's body away from its ends: list 2 for side 1, list 3 for side 0.
+void MarkButting(const Body& me, const Body& o, std::array<bool, 5>& in) {
+    if (o.ring.empty() || AlongEachOther(me, o))
+        return;
     const WallFrame& f = me.shape.Frame();
-    for (const Body& o : others) {
-        if (o.ring.empty() || AlongEachOther(me, o))
+    for (bool atEnd : {false, true}) {
+        const API_Coord q = o.shape.EndPoint(atEnd);
+        if (IsEndOf(me.input->wall, q) || !RingTouches(me.ring, q, kJoinTolerance))
             continue;
-        for (bool atEnd : {false, true}) {
-            const API_Coord q = o.shape.EndPoint(atEnd);
-            if (IsEndOf(me.input->wall, q) || !RingTouches(me.ring, q, kJoinTolerance))
-                continue;
-            const double span = o.shape.Span();
-            const API_Coord toward = atEnd ? o.shape.Tangent(span) : Scale(o.shape.Tangent(0.0), -1.0);
-            const bool atHi = FaceReached(me.shape, q, toward) == f.hi;
-            AddOnce(c.lists[f.SideAt(atHi) == 1 ? 2 : 3], o.input->guid);
-        }
+        const double span = o.shape.Span();
+        const API_Coord toward = atEnd ? o.shape.Tangent(span) : Scale(o.shape.Tangent(0.0), -1.0);
+        const bool atHi = FaceReached(me.shape, q, toward) == f.hi;
+        in[f.SideAt(atHi) == 1 ? 2 : 3] = true;
     }
 }
 
-void AddOtherContacts(const Body& me, const std::vector<Body>& others, WallConnections& c) {
-    for (const Body& o : others)
-        if (!o.ring.empty() && !Listed(c, o.input->guid) && RingsMeet(me.ring, o.ring, kJoinTolerance))
-            c.lists[4].push_back(o.input->guid);
+// The lists of my connections that another wall near me is in.
+std::array<bool, 5> ListsHolding(const Body& me, const Body& o) {
+    std::array<bool, 5> in{};
+    in[0] = JoinedAt(me, o, me.input->wall.begC);
+    in[1] = JoinedAt(me, o, me.input->wall.endC);
+    if (me.ring.empty())
+        return in;
+    MarkButting(me, o, in);
+    in[4] =
+        !in[0] && !in[1] && !in[2] && !in[3] && !o.ring.empty() && RingsMeet(me.ring, o.ring, kJoinTolerance);
+    return in;
 }
 
 } // namespace
@@ -133,13 +131,18 @@ WallConnections ConnectionsOf(const WallLookup& walls, const WallInput& me) {
         if (w->guid != me.guid)
             others.push_back(BodyOf(nearby, *w));
     WallConnections c;
-    c.lists[0] = JoinedAt(mine, others, me.wall.begC);
-    c.lists[1] = JoinedAt(mine, others, me.wall.endC);
-    if (mine.ring.empty())
-        return c;
-    AddButtingWalls(mine, others, c);
-    AddOtherContacts(mine, others, c);
+    for (const Body& o : others) {
+        const std::array<bool, 5> in = ListsHolding(mine, o);
+        for (std::size_t k = 0; k < in.size(); ++k)
+            if (in[k])
+                c.lists[k].push_back(o.input->guid);
+    }
     return c;
+}
+
+std::array<bool, 5> ConnectionListsOf(const WallInput& me, const WallPlan& mine, const WallInput& other,
+                                      const WallPlan& theirs) {
+    return ListsHolding(BodyWith(me, mine), BodyWith(other, theirs));
 }
 
 } // namespace sim

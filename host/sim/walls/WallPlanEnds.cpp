@@ -25,6 +25,7 @@ struct JointArm {
     Arm arm;
     std::uint64_t order = 0;
     bool mine = false;
+    double angle = 0.0; // of the direction it leaves in, set for the sort
 };
 
 // How the two walls of a neighbouring pair (the second counter-clockwise from the first about the joint
@@ -243,10 +244,11 @@ bool JointCut(const WallShape& w, bool atEnd, std::vector<JointArm> arms, EndCut
     if (outside)
         if (const auto hub = SharedHub(arms))
             MoveJointPoint(arms, *hub);
+    // Each arm's angle once, not once per comparison: a crowded joint sorts many arms.
+    for (JointArm& a : arms)
+        a.angle = std::atan2(a.arm.d.y, a.arm.d.x);
     std::sort(arms.begin(), arms.end(), [](const JointArm& x, const JointArm& y) {
-        const double ax = std::atan2(x.arm.d.y, x.arm.d.x);
-        const double ay = std::atan2(y.arm.d.y, y.arm.d.x);
-        return ax != ay ? ax < ay : x.order < y.order;
+        return x.angle != y.angle ? x.angle < y.angle : x.order < y.order;
     });
     const std::size_t k = arms.size();
     const std::size_t m = static_cast<std::size_t>(
@@ -304,6 +306,11 @@ bool SameDirection(const WallShape& a, const WallShape& b) {
 }
 
 } // namespace
+
+bool TakesPartAt(const WallShape& other, const API_Coord& p) {
+    return other.Valid() && (SamePoint(other.EndPoint(false), p) || SamePoint(other.EndPoint(true), p) ||
+                             other.TouchesBetweenEnds(p));
+}
 
 bool CutEnd(const WallLookup& walls, const WallInput& me, const WallShape& w, bool atEnd, EndCut* cut) {
     const double q = w.EndProgress(atEnd);

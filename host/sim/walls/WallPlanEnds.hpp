@@ -19,8 +19,13 @@ struct EndCut {
     std::vector<API_Coord> middle;
 };
 
-// The cut of the wall's begin end (atEnd false) or end end, read from walls.Near at the end point. A free
-// end stays as drawn. False when the wall's sides do not meet the cut lines of its joint.
+// Whether another wall takes part in cutting a wall's end at p: it is valid, and its reference line ends
+// at p or its footprint touches p away from its ends.
+bool TakesPartAt(const WallShape& other, const API_Coord& p);
+
+// The cut of the wall's begin end (atEnd false) or end end, read from walls.Near at the end point (and
+// from the walls there that take part alone: the others can be left out of the answer and the cut stays
+// the same). A free end stays as drawn. False when the wall's sides do not meet the cut lines of its joint.
 bool CutEnd(const WallLookup& walls, const WallInput& me, const WallShape& shape, bool atEnd, EndCut* cut);
 
 } // namespace sim::plan

@@ -132,8 +132,13 @@ BuiltPlan BuildPlan(const WallLookup& walls, const WallInput& me) {
     const WallShape w(me.wall);
     EndCut beg;
     EndCut end;
-    if (!w.Valid() || !CutEnd(walls, me, w, false, &beg) || !CutEnd(walls, me, w, true, &end) ||
-        !SidesRunForward(w, beg, end))
+    if (!w.Valid() || !CutEnd(walls, me, w, false, &beg) || !CutEnd(walls, me, w, true, &end))
+        return Refused();
+    return PlanFromCuts(w, beg, end);
+}
+
+BuiltPlan PlanFromCuts(const WallShape& w, const EndCut& beg, const EndCut& end) {
+    if (!SidesRunForward(w, beg, end))
         return Refused();
     BuiltPlan b;
     Assemble(w, beg, end, &b.plan);

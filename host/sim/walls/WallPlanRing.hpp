@@ -4,7 +4,7 @@
 // A wall's cleaned footprint put together from its two cut ends, and the check that it is a simple
 // polygon.
 
-#include "sim/walls/WallPlanShape.hpp"
+#include "sim/walls/WallPlanEnds.hpp"
 
 #include <vector>
 
@@ -20,6 +20,8 @@ struct BuiltPlan {
 };
 
 BuiltPlan BuildPlan(const WallLookup& walls, const WallInput& me);
+// The footprint of a valid wall from its two end cuts (CutEnd, both made): BuildPlan's second half.
+BuiltPlan PlanFromCuts(const WallShape& w, const EndCut& beg, const EndCut& end);
 
 // At least three points, none repeated, counter-clockwise, no edge that doubles back on the one before
 // and no two edges that meet other than at their shared point.
