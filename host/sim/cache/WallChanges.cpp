@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -107,15 +108,28 @@ using Lists = std::array<bool, 5>;
 // An end's cut, and whether the wall's sides meet it.
 using Cut = std::pair<bool, plan::EndCut>;
 
-bool SameCut(const Cut& a, const Cut& b) {
-    if (a.first != b.first || a.second.qLo != b.second.qLo || a.second.qHi != b.second.qHi ||
-        a.second.middle.size() != b.second.middle.size())
-        return false;
-    for (std::size_t i = 0; i < a.second.middle.size(); ++i)
-        if (a.second.middle[i].x != b.second.middle[i].x || a.second.middle[i].y != b.second.middle[i].y)
-            return false;
-    return true;
-}
+// What a kept cut is made from: the wall's end, whether the edited wall is among the walls taking part
+// there (as it was, as it is, or not), and which of the others taking part there are.
+struct CutKey {
+    const WallInput* wall;
+    int end;
+    char edited;      // 't' as it was, 'n' as it is, '-' not among them
+    std::string near; // per wall taking part there, in order: '1' near the spot, '0' not
+
+    bool operator==(const CutKey& o) const {
+        return wall == o.wall && end == o.end && edited == o.edited && near == o.near;
+    }
+};
+
+struct CutKeyHash {
+    std::size_t operator()(const CutKey& key) const {
+        std::size_t h = std::hash<std::string>()(key.near);
+        for (std::size_t part : {std::hash<const WallInput*>()(key.wall), static_cast<std::size_t>(key.end),
+                                 static_cast<std::size_t>(key.edited)})
+            h = h * 31 + part;
+        return h;
+    }
+};
 
 // The walls before and after an edit of one wall, and what the geometry makes of them.
 //
@@ -202,7 +216,7 @@ private:
             const API_WallType& w = ends.input->wall;
             for (int k = 0; k < 2; ++k) {
                 const API_Coord& p = k == 0 ? w.begC : w.endC;
-                if (story == w.head.floorInd && SameCoord(box.lo, p) && SameCoord(box.hi, p))
+                if (story == w.head.floorInd && EqualCoord(box.lo, p) && EqualCoord(box.hi, p))
                     return edit.PartsWithin(ends, k, now, at);
             }
             strayed = true;
@@ -215,8 +229,6 @@ private:
         bool Strayed() const { return strayed; }
 
     private:
-        static bool SameCoord(const API_Coord& a, const API_Coord& b) { return a.x == b.x && a.y == b.y; }
-
         const EditedWalls& edit;
         const Ends& ends;
         bool now;
@@ -304,15 +316,13 @@ private:
     // walls. Cuts are kept by the wall and the walls they are made from: the same then and now but where the
     // edited wall is among them.
     const Cut& CutWithin(const Ends& ends, int k, bool now, const Spot& at) const {
-        std::string key(reinterpret_cast<const char*>(&ends.input), sizeof ends.input);
-        key.push_back(static_cast<char>('0' + k));
-        key.push_back((now ? ends.now[k] : ends.then[k]) && Edited(now).spot.Near(at) ? (now ? 'n' : 't')
-                                                                                      : '-');
-        const std::size_t bits = key.size();
-        key.resize(bits + (ends.parts[k].size() + 7) / 8, '\0');
-        for (std::size_t i = 0; i < ends.parts[k].size(); ++i)
-            if (ends.parts[k][i].spot.Near(at))
-                key[bits + i / 8] = static_cast<char>(key[bits + i / 8] | (1 << (i % 8)));
+        const std::vector<Part>& parts = ends.parts[k];
+        CutKey key{ends.input, k, '-', std::string(parts.size(), '0')};
+        if ((now ? ends.now[k] : ends.then[k]) && Edited(now).spot.Near(at))
+            key.edited = now ? 'n' : 't';
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].spot.Near(at))
+                key.near[i] = '1';
         auto it = cuts.find(key);
         if (it != cuts.end())
             return it->second;
@@ -342,7 +352,7 @@ private:
     bool CutsDiffer(const Ends& o, const Spot& at, bool thenNear, bool nowNear) const {
         for (int k = 0; k < 2; ++k)
             if (((o.then[k] && thenNear) || (o.now[k] && nowNear)) &&
-                !SameCut(CutWithin(o, k, false, at), CutWithin(o, k, true, at)))
+                CutWithin(o, k, false, at) != CutWithin(o, k, true, at))
                 return true;
         return false;
     }
@@ -368,7 +378,7 @@ private:
     Ends editedNow;
     std::unordered_map<API_Guid, Ends, GuidHash> neighbours; // the walls the edited wall reaches
     std::vector<const Ends*> reached;
-    mutable std::unordered_map<std::string, Cut> cuts;
+    mutable std::unordered_map<CutKey, Cut, CutKeyHash> cuts;
     mutable std::deque<Cut> strays;
 };
 

@@ -139,21 +139,17 @@ std::vector<const WallInput*> WallListLookup::Near(Int16 story, const PlanBox& b
     return out;
 }
 
+bool EqualCoords(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), EqualCoord);
+}
+
 bool WallPlan::operator==(const WallPlan& o) const {
-    if (status != o.status || edges != o.edges || ring.size() != o.ring.size())
-        return false;
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        if (ring[i].x != o.ring[i].x || ring[i].y != o.ring[i].y)
-            return false;
-    return true;
+    return status == o.status && edges == o.edges && EqualCoords(ring, o.ring);
 }
 
 bool Outline::operator==(const Outline& o) const {
-    if (points.size() != o.points.size() || arcs.size() != o.arcs.size())
+    if (!EqualCoords(points, o.points) || arcs.size() != o.arcs.size())
         return false;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        if (points[i].x != o.points[i].x || points[i].y != o.points[i].y)
-            return false;
     for (std::size_t i = 0; i < arcs.size(); ++i)
         if (arcs[i].begIndex != o.arcs[i].begIndex || arcs[i].endIndex != o.arcs[i].endIndex ||
             arcs[i].arcAngle != o.arcs[i].arcAngle)

@@ -36,6 +36,13 @@ struct PlanBox {
     bool Meets(const PlanBox& other, double tolerance) const;
 };
 
+// Coordinates equal to the last bit (as numbers: 0 and -0 are one, NaN equals nothing), which is how
+// answers made before and after a change are compared.
+inline bool EqualCoord(const API_Coord& a, const API_Coord& b) {
+    return a.x == b.x && a.y == b.y;
+}
+bool EqualCoords(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b);
+
 // The box around a wall's drawn footprint (its rectangle between the side lines, or its curved band with
 // its arcs whole) and its reference line, which may run outside the wall.
 PlanBox DrawnBounds(const API_WallType& wall);

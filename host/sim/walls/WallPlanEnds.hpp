@@ -17,6 +17,10 @@ struct EndCut {
     double qLo = 0.0;
     double qHi = 0.0;
     std::vector<API_Coord> middle;
+
+    bool operator==(const EndCut& o) const {
+        return qLo == o.qLo && qHi == o.qHi && EqualCoords(middle, o.middle);
+    }
 };
 
 // Whether another wall takes part in cutting a wall's end at p: it is valid, and its reference line ends
