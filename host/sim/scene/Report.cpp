@@ -180,7 +180,7 @@ picojson::value ElementReport(SimHost& host, const API_Guid& guid, std::vector<s
     return ElementReport(host, guid, n);
 }
 
-static picojson::value JournalReport(SimHost& host) {
+picojson::value JournalReport(SimHost& host) {
     picojson::array journal;
     for (const auto& entry : host.GetJournal().Entries())
         journal.push_back(JournalEntryReport(entry));

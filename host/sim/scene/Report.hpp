@@ -28,6 +28,8 @@ picojson::value ElementReport(SimHost& host, const API_Guid& guid,
 // entries ("journal" is an empty array), and one entry as the report holds it.
 picojson::value ReportWithoutJournal(SimHost& host, std::vector<std::string>* notFinite = nullptr);
 picojson::value JournalEntryReport(const JournalEntry& entry);
+// The journal's entries as the report holds them, all at once.
+picojson::value JournalReport(SimHost& host);
 
 // A readable account of the report, for people.
 void PrintReport(const picojson::value& report, std::ostream& out);

@@ -53,7 +53,9 @@ void StreamedReport::WriteJson(const std::function<void(const std::string& piece
     const std::size_t slot = text.find(journalSlot);
     if (slot == std::string::npos) {
         // Laid out otherwise than expected: made whole rather than written without the journal.
-        write(WithJournal().serialize(true));
+        picojson::value whole = rest;
+        whole.get<picojson::object>()["journal"] = JournalReport(host);
+        write(whole.serialize(true));
         return;
     }
     const std::size_t open = slot + journalSlot.size() - 1; // at the journal's ']'
@@ -64,15 +66,6 @@ void StreamedReport::WriteJson(const std::function<void(const std::string& piece
         write(piece);
     }
     write("\n  " + text.substr(open));
-}
-
-picojson::value StreamedReport::WithJournal() const {
-    picojson::array journal;
-    for (const JournalEntry& entry : host.GetJournal().Entries())
-        journal.push_back(JournalEntryReport(entry));
-    picojson::value whole = rest;
-    whole.get<picojson::object>()["journal"] = picojson::value(std::move(journal));
-    return whole;
 }
 
 } // namespace sim

@@ -32,8 +32,6 @@ public:
                    const std::string& journalSlot = kReportJournalSlot) const;
 
 private:
-    picojson::value WithJournal() const;
-
     SimHost& host;
     picojson::value rest;
 };
