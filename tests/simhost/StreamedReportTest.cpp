@@ -11,6 +11,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,26 +76,19 @@ TEST(StreamedReport, EntriesOfEveryShapeAreWrittenAsTheWholeReportWritesThem) {
     EXPECT_NE(StreamedJson(host).find("\"box\": [\n        -3,"), std::string::npos) << StreamedJson(host);
 }
 
-// Where picojson lays the report out otherwise and the place for the journal is not found, the report is
-// written in one piece, with its journal, rather than without it.
-TEST(StreamedReport, ATextWithoutThePlaceForTheJournalIsWrittenWhole) {
+// The journal is what grows with a run: its entries reach the writer one at a time, never as one text.
+TEST(StreamedReport, EachJournalEntryIsAPieceOfItsOwn) {
     sim::SimHost host;
     FillJournal(host);
-    for (const std::string& slot : {std::string("\n\t\"journal\": []"), std::string("\"journal\":[]")}) {
-        std::string text;
-        std::size_t pieces = 0;
-        sim::StreamedReport(host, nullptr)
-            .WriteJson(
-                [&](const std::string& piece) {
-                    text += piece;
-                    ++pieces;
-                },
-                slot);
-        EXPECT_EQ(text, sim::BuildReport(host).serialize(true));
-        EXPECT_EQ(pieces, 1u);
-        EXPECT_NE(text.find("\"kind\": \"deselect\""), std::string::npos) << text;
-    }
-    EXPECT_EQ(StreamedJson(host), sim::BuildReport(host).serialize(true)) << "found, it is spliced in";
+    std::vector<std::string> pieces;
+    sim::StreamedReport(host, nullptr).WriteJson([&](const std::string& piece) { pieces.push_back(piece); });
+    ASSERT_EQ(pieces.size(), host.GetJournal().Entries().size() + 2) << "before, each entry, after";
+    EXPECT_NE(pieces[1].find("\"name\": \"Tiling API Function\""), std::string::npos) << pieces[1];
+    EXPECT_NE(pieces[2].find("\"kind\": \"deselect\""), std::string::npos) << pieces[2];
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece;
+    EXPECT_EQ(text, sim::BuildReport(host).serialize(true));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //   tiling-host --help
 
 #include "CommandLine.hpp"
+#include "Interruption.hpp"
 #include "OutputFile.hpp"
 
 #include "sim/host/SimHost.hpp"
@@ -32,6 +33,7 @@
 
 namespace {
 
+using runner::HandleInterruptions;
 using runner::Options;
 using runner::OutputFile;
 
@@ -124,6 +126,9 @@ int RunMenu(const Options& o) {
     } catch (const std::exception& e) {
         Say(std::string("the add-on failed: ") + e.what());
         return kExitFailed;
+    } catch (...) {
+        Say("the add-on failed: it threw something that is not a standard exception");
+        return kExitFailed;
     }
     const bool printed = PrintOut([&](std::ostream& out) {
         for (const auto& item : host.Info().menu)
@@ -138,16 +143,54 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISCHR(a.st_mode);
 }
 
+// A file that no output may be: what the run reads, and the standard streams where the runner writes.
+struct Untouchable {
+    struct stat file;
+    std::string what; // "the scene being played"
+};
+
+// What the descriptor opened on the path shows, if it can be opened; a file that cannot be opened is
+// refused by whoever reads it.
+void AddIfItOpens(const std::string& path, const std::string& what, std::vector<Untouchable>* files) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    Untouchable u{{}, what};
+    if (fstat(fd, &u.file) == 0)
+        files->push_back(u);
+    close(fd);
+}
+
+// A standard stream counts only where it is a regular file: a terminal or a pipe takes the outputs
+// after what the runner prints, where a file would have one written over the other.
+void AddIfRegular(int fd, const std::string& what, std::vector<Untouchable>* files) {
+    Untouchable u{{}, what};
+    if (fstat(fd, &u.file) == 0 && S_ISREG(u.file.st_mode))
+        files->push_back(u);
+}
+
+std::vector<Untouchable> UntouchableFiles(const Options& o, const struct stat& scene) {
+    std::vector<Untouchable> files{{scene, "the scene being played"}};
+    AddIfItOpens(o.addon, "the add-on being loaded", &files);
+    AddIfItOpens(sim::ResourcePathFor(o.addon), "the add-on being loaded", &files);
+    if (!o.quiet)
+        AddIfRegular(STDOUT_FILENO, "the standard output", &files);
+    AddIfRegular(STDERR_FILENO, "the standard error", &files);
+    return files;
+}
+
 // The run's output files, opened before the scene plays. The debug output goes to its file as it comes;
-// without --debug it is only counted, so that a long run keeps none of it. Neither may be the scene
-// being played (refused before it is opened), nor may both be one file (found once both are open: each
-// is opened without truncating, and removed again if made here).
+// without --debug it is only counted, so that a long run keeps none of it. The report takes its path only
+// once it is whole. Neither may be a file the run reads or prints on, nor may both be one file: each is
+// compared, as it was opened, with those. The debug file is opened first: where it is made here, a report
+// that names it too finds it.
 struct Outputs {
     OutputFile json;
     OutputFile debug;
 
-    bool Open(const Options& o, const struct stat& scene, std::string* error) {
-        if (!OpenOne(json, o.jsonReport, scene, error) || !OpenOne(debug, o.debugFile, scene, error))
+    bool Open(const Options& o, const std::vector<Untouchable>& untouchable, std::string* error) {
+        if (!OpenOne(debug, o.debugFile, OutputFile::Kind::Streamed, untouchable, error) ||
+            !OpenOne(json, o.jsonReport, OutputFile::Kind::Replaced, untouchable, error))
             return false;
         struct stat jsonFile {};
         struct stat debugFile {};
@@ -167,16 +210,22 @@ struct Outputs {
     ~Outputs() { GS::DebugOutput::CountOnly(); } // nothing more goes to a file that is gone
 
 private:
-    static bool OpenOne(OutputFile& file, const std::string& path, const struct stat& scene,
-                        std::string* error) {
+    static bool OpenOne(OutputFile& file, const std::string& path, OutputFile::Kind kind,
+                        const std::vector<Untouchable>& untouchable, std::string* error) {
         if (path.empty())
             return true;
-        struct stat st {};
-        if (stat(path.c_str(), &st) == 0 && SameFile(st, scene)) {
-            *error = "cannot write " + path + ": it is the scene being played";
+        if (!file.Open(path, kind, error))
             return false;
+        struct stat st {};
+        if (!file.Identify(&st))
+            return true;
+        for (const Untouchable& u : untouchable) {
+            if (SameFile(st, u.file)) {
+                *error = "cannot write " + path + ": it is " + u.what;
+                return false;
+            }
         }
-        return file.Open(path, error);
+        return true;
     }
 };
 
@@ -228,8 +277,10 @@ int WriteOutputs(sim::SimHost& host, const Options& o, Outputs& outputs) {
         return WriteEach(host, o, outputs) ? kExitOk : kExitFailed;
     } catch (const std::exception& e) {
         Say(std::string("the runner failed to write its outputs: ") + e.what());
-        return kExitFailed;
+    } catch (...) {
+        Say("the runner failed to write its outputs");
     }
+    return kExitFailed;
 }
 
 // Plays the script; the add-on's failure ends the run, but what it did so far is still reported.
@@ -266,16 +317,12 @@ int RunScene(const Options& o) {
     sim::Scene scene;
     std::string error;
     struct stat sceneFile {};
-    if (!sim::LoadScene(o.scene, &scene, &error) || !sim::CheckScriptIds(scene, &error)) {
+    if (!sim::LoadScene(o.scene, &scene, &error, &sceneFile) || !sim::CheckScriptIds(scene, &error)) {
         Say(error);
         return kExitRefused;
     }
-    if (stat(o.scene.c_str(), &sceneFile) != 0) {
-        Say(o.scene + ": cannot be read: " + std::strerror(errno));
-        return kExitRefused;
-    }
     Outputs outputs;
-    if (!outputs.Open(o, sceneFile, &error)) {
+    if (!outputs.Open(o, UntouchableFiles(o, sceneFile), &error)) {
         Say(error);
         return kExitRefused;
     }
@@ -312,10 +359,15 @@ int main(int argc, char** argv) {
         o.addon = DefaultAddOn();
     // Nothing reads the debug output back; --debug streams it to its file when the run has one.
     GS::DebugOutput::CountOnly();
+    HandleInterruptions();
+    // Whatever leaves the run is caught here, so that the outputs are closed as they go: the debug text
+    // still waiting is written, and a report not yet whole never takes its path.
     try {
         return o.command == "menu" ? RunMenu(o) : RunScene(o);
     } catch (const std::exception& e) {
         Say(std::string("the run failed: ") + e.what());
-        return kExitFailed;
+    } catch (...) {
+        Say("the run failed: something that is not a standard exception was thrown");
     }
+    return kExitFailed;
 }

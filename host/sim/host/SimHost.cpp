@@ -29,13 +29,6 @@ std::string WithoutLeadingPath(const char* message, const std::string& path) {
     return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
 }
 
-std::string ResourcePathFor(const std::string& apxPath) {
-    std::size_t dot = apxPath.find_last_of('.');
-    std::size_t slash = apxPath.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return apxPath + ".rsrc";
-    return apxPath.substr(0, dot) + ".rsrc";
-}
 
 // The menu-control suffix of a menu text ("^ES^EE..."): everything from its first '^'.
 std::string WithoutMenuControls(const std::string& text) {
@@ -55,6 +48,14 @@ bool IsOpenableUrl(const std::string& file) {
 }
 
 } // namespace
+
+std::string ResourcePathFor(const std::string& apxPath) {
+    std::size_t dot = apxPath.find_last_of('.');
+    std::size_t slash = apxPath.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return apxPath + ".rsrc";
+    return apxPath.substr(0, dot) + ".rsrc";
+}
 
 // ---- the dialog library's answers: from the answer queue, written to the journal
 struct SimHost::DialogHost : DG::Host {

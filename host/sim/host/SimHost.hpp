@@ -33,6 +33,9 @@ class SimHost;
 using SelectorHandler =
     std::function<GSErrCode(SimHost& host, void* p1, void* p2, void* p3, void* p4, void* p5)>;
 
+// The resource file that belongs to an add-on file: its path with ".rsrc" for the extension.
+std::string ResourcePathFor(const std::string& apxPath);
+
 struct AddOnInfo {
     std::string path;   // the .apx (or the path a linked add-on stands for)
     std::string folder; // its folder: the tiling library and the user guide lie there

@@ -629,9 +629,9 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* scene, 
     return true;
 }
 
-bool LoadScene(const std::string& path, Scene* scene, std::string* error) {
+bool LoadScene(const std::string& path, Scene* scene, std::string* error, struct stat* file) {
     std::string text;
-    return ReadSceneFile(path, &text, error) && ParseScene(text, path, scene, error);
+    return ReadSceneFile(path, &text, error, file) && ParseScene(text, path, scene, error);
 }
 
 bool MakeElement(const picojson::object& description, Project& project, const std::string& place,

@@ -11,6 +11,7 @@
 #include "picojson.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace sim {
@@ -39,8 +40,9 @@ struct Scene {
     std::vector<SceneStep> script;
 };
 
-// Reads and checks a scene. On failure `error` is one line: "FILE: PLACE: reason".
-bool LoadScene(const std::string& path, Scene* scene, std::string* error);
+// Reads and checks a scene. On failure `error` is one line: "FILE: PLACE: reason". `file`, when given, is
+// the file that was read, as its descriptor showed it.
+bool LoadScene(const std::string& path, Scene* scene, std::string* error, struct stat* file = nullptr);
 bool ParseScene(const std::string& text, const std::string& name, Scene* scene, std::string* error);
 
 // Opens the scene's project in the host: stories, composites, library folders (looked up in

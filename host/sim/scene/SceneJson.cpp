@@ -208,7 +208,7 @@ bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* 
     return true;
 }
 
-bool ReadSceneFile(const std::string& path, std::string* text, std::string* error) {
+bool ReadSceneFile(const std::string& path, std::string* text, std::string* error, struct stat* file) {
     // Not blocking: a FIFO without a writer would wait for one before it could be refused.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -226,6 +226,8 @@ bool ReadSceneFile(const std::string& path, std::string* text, std::string* erro
         *error = path + ": larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
         return false;
     }
+    if (file != nullptr)
+        *file = st;
     text->clear();
     text->reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];

@@ -9,6 +9,7 @@
 #include "picojson.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace sim {
 
@@ -25,8 +26,10 @@ bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* 
 // terminal and its message stays one line.
 std::string PrintableText(const std::string& text);
 
-// Reads a whole regular file. On failure `error` is one line: "PATH: reason".
-bool ReadSceneFile(const std::string& path, std::string* text, std::string* error);
+// Reads a whole regular file. On failure `error` is one line: "PATH: reason". `file`, when given, is what
+// the descriptor that was read shows: the very file read, whatever the path names later.
+bool ReadSceneFile(const std::string& path, std::string* text, std::string* error,
+                   struct stat* file = nullptr);
 
 } // namespace sim
 

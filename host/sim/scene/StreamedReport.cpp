@@ -8,23 +8,26 @@ namespace sim {
 
 namespace {
 
-// Each entry stands two levels in.
-const std::string kEntryIndent = "    ";
-
-// An entry's JSON text as it stands in the journal array: its own text moved two levels in, without the
-// final line feed of a text of its own. Texts in JSON hold no line feed of their own (they are escaped).
-std::string EntryText(const JournalEntry& entry) {
-    std::string text = JournalEntryReport(entry).serialize(true);
+// A value's JSON text as it stands `indent` in: its own text with every line after the first moved in,
+// without the final line feed of a text of its own. Texts in JSON hold no line feed of their own (they
+// are escaped), so every line feed in the text starts a line of the layout.
+std::string Nested(const picojson::value& value, const std::string& indent) {
+    std::string text = value.serialize(true);
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
-    std::string out = "\n" + kEntryIndent;
+    std::string out;
+    out.reserve(text.size());
     for (char c : text) {
         out += c;
         if (c == '\n')
-            out += kEntryIndent;
+            out += indent;
     }
     return out;
 }
+
+// A member of the report stands one level in, each journal entry two.
+const std::string kMemberIndent = "  ";
+const std::string kEntryIndent = "    ";
 
 } // namespace
 
@@ -42,30 +45,26 @@ void StreamedReport::Print(std::ostream& out) const {
         out);
 }
 
-void StreamedReport::WriteJson(const std::function<void(const std::string& piece)>& write,
-                               const std::string& journalSlot) const {
-    const std::string text = rest.serialize(true);
+// The outer object is laid out here member by member, as picojson lays it out (the members in its
+// order, each one level in), so that the journal's entries can be written in their place one at a time.
+void StreamedReport::WriteJson(const std::function<void(const std::string& piece)>& write) const {
     const auto& entries = host.GetJournal().Entries();
-    if (entries.empty()) {
-        write(text);
-        return;
+    std::string piece = "{";
+    bool first = true;
+    for (const auto& [key, value] : rest.get<picojson::object>()) {
+        piece += (first ? "\n" : ",\n") + kMemberIndent + picojson::value(key).serialize() + ": ";
+        first = false;
+        if (key != "journal" || entries.empty()) {
+            piece += Nested(value, kMemberIndent);
+            continue;
+        }
+        write(piece + "[");
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            write((i == 0 ? "\n" : ",\n") + kEntryIndent +
+                  Nested(JournalEntryReport(entries[i]), kEntryIndent));
+        piece = "\n" + kMemberIndent + "]";
     }
-    const std::size_t slot = text.find(journalSlot);
-    if (slot == std::string::npos) {
-        // Laid out otherwise than expected: made whole rather than written without the journal.
-        picojson::value whole = rest;
-        whole.get<picojson::object>()["journal"] = JournalReport(host);
-        write(whole.serialize(true));
-        return;
-    }
-    const std::size_t open = slot + journalSlot.size() - 1; // at the journal's ']'
-    write(text.substr(0, open));
-    std::string piece;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        piece = (i == 0 ? "" : ",") + EntryText(entries[i]);
-        write(piece);
-    }
-    write("\n  " + text.substr(open));
+    write(piece + "\n}\n");
 }
 
 } // namespace sim

@@ -16,20 +16,14 @@ namespace sim {
 
 class SimHost;
 
-// Where the empty journal stands in the JSON text of the report without it, as picojson lays it out: a
-// key of the outermost object, one level in.
-inline const std::string kReportJournalSlot = "\n  \"journal\": []";
-
 class StreamedReport {
 public:
     // Every value that is not a finite number is named in `notFinite` here, before anything is written.
     StreamedReport(SimHost& host, std::vector<std::string>* notFinite);
 
     void Print(std::ostream& out) const;
-    // The JSON text, handed to `write` in pieces: the journal's entries spliced in where `journalSlot`
-    // (ending in the empty array) stands. A text without that place is written in one piece, made whole.
-    void WriteJson(const std::function<void(const std::string& piece)>& write,
-                   const std::string& journalSlot = kReportJournalSlot) const;
+    // The JSON text, handed to `write` in pieces, each journal entry in a piece of its own.
+    void WriteJson(const std::function<void(const std::string& piece)>& write) const;
 
 private:
     SimHost& host;
