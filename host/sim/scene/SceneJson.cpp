@@ -1,5 +1,7 @@
 #include "sim/scene/SceneJson.hpp"
 
+#include "sim/scene/Printable.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -128,58 +130,7 @@ std::string SyntaxError(SceneInput& in) {
     return "syntax error at line " + line + " near: " + near;
 }
 
-// Whether the byte starts a character of printable UTF-8 text (no control character of either range)
-// that `text` holds whole from `at`; answers its length in bytes, 0 if it does not.
-std::size_t PrintableCharacter(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-    // The second byte's range excludes overlong forms, surrogates and code points beyond U+10FFFF.
-    unsigned char low = 0x80, high = 0xBF;
-    std::size_t size = 0;
-    if (lead == 0xC2) {
-        size = 2;
-        low = 0xA0; // U+0080 to U+009F are control characters
-    } else if (lead >= 0xC3 && lead <= 0xDF) {
-        size = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        size = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        size = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (size == 0 || at + size > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < size; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    return size;
-}
-
 } // namespace
-
-std::string PrintableText(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size = PrintableCharacter(text, at);
-        if (size > 0) {
-            out.append(text, at, size);
-            at += size;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(text[at++]);
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-    }
-    return out;
-}
 
 bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* error) {
     if (text.find_first_not_of(" \t\n\r") == std::string::npos) {
