@@ -16,20 +16,45 @@ namespace {
 // Far more than any scene a person writes or a test makes; a larger file is a mistake, not a scene.
 constexpr off_t kMaxSceneBytes = off_t{256} << 20;
 
-using TextInput = picojson::input<std::string::const_iterator>;
-
-// picojson's reader, which also tells whether it stopped at the end of the text: there its last read
-// found nothing (a character it refused would be the one read, or put back to be read again).
-class SceneInput : public TextInput {
+// A place in the scene's text as picojson's reader walks it. The reader asks whether it is at the end of
+// the text before each byte it reads, and once there it reads nothing more: the first answer yes is kept
+// in `*endReached`, so that a syntax error can tell a text that stops early from a byte the reader refused
+// (that one was read, or put back to be read again, and the end not reached).
+class TextPlace {
 public:
-    using TextInput::TextInput;
-    bool AtEnd() const { return !consumed_ && cur_ == end_; }
+    TextPlace(std::string::const_iterator at, std::string::const_iterator end, bool* endReached)
+        : at(at), end(end), endReached(endReached) {}
+
+    char operator*() const { return *at; }
+    TextPlace& operator++() {
+        ++at;
+        return *this;
+    }
+    bool operator==(const TextPlace& other) const {
+        const bool same = at == other.at;
+        *endReached = *endReached || (same && at == end);
+        return same;
+    }
+
+private:
+    std::string::const_iterator at;
+    std::string::const_iterator end;
+    bool* endReached;
 };
 
-// One reading of a text: where the reader is, and the first reason to refuse it with its line.
+using TextInput = picojson::input<TextPlace>;
+
+// One reading of a text: where the reader is, whether it reached the end of the text, and the first
+// reason to refuse it with its line.
 struct Reading {
-    explicit Reading(const std::string& text) : in(text.begin(), text.end()) {}
-    SceneInput in;
+    explicit Reading(const std::string& text)
+        : in(TextPlace(text.begin(), text.end(), &endReached),
+             TextPlace(text.end(), text.end(), &endReached)) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    bool endReached = false;
+    TextInput in;
     std::string why;
     int line = 0;
 };
@@ -120,9 +145,10 @@ std::string Near(TextInput& in) {
 }
 
 // Why the reader stopped where it did not refuse a value itself.
-std::string SyntaxError(SceneInput& in) {
+std::string SyntaxError(Reading& reading) {
+    TextInput& in = reading.in;
     const std::string line = std::to_string(in.line());
-    if (in.AtEnd())
+    if (reading.endReached)
         return "the file ends early, inside the scene's value (line " + line + ")";
     const std::string near = Near(in);
     if (near.empty())
@@ -147,7 +173,7 @@ bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* 
         return false;
     }
     if (!parsed) {
-        *error = "not valid JSON: " + PrintableText(SyntaxError(reading.in));
+        *error = "not valid JSON: " + PrintableText(SyntaxError(reading));
         return false;
     }
     reading.in.skip_ws();
