@@ -2,6 +2,7 @@
 // enough to exhaust the stack (the runner died with a signal), text after the scene's value and a key given
 // twice (both silently read as something else than the file says).
 
+#include "sim/scene/Printable.hpp"
 #include "sim/scene/Scene.hpp"
 #include "sim/scene/SceneJson.hpp"
 

@@ -12,6 +12,7 @@
 #include "sim/host/SimHost.hpp"
 #include "sim/scene/Scene.hpp"
 #include "sim/scene/SceneJson.hpp"
+#include "sim/scene/Printable.hpp"
 #include "sim/scene/ScenePlayer.hpp"
 #include "sim/scene/StderrCapture.hpp"
 #include "sim/scene/StreamedReport.hpp"
@@ -68,7 +69,9 @@ bool GuardStandardDescriptors() {
 // (a full disk, a closed pipe).
 bool PrintOut(const std::function<void(std::ostream& out)>& print) {
     errno = 0; // what a failed write leaves is the reason
-    print(std::cout);
+    // Scenes and the add-on put their own bytes in the account and the menu: any that are not printable
+    // text are escaped as they leave, as in the messages.
+    sim::PrintPrintable(std::cout, print);
     std::cout.flush();
     if (std::cout)
         return true;

@@ -2,6 +2,7 @@
 
 #include "sim/host/SimHost.hpp"
 #include "sim/project/ElementRules.hpp"
+#include "sim/scene/Printable.hpp"
 #include "sim/scene/SceneJson.hpp"
 
 #include <cmath>

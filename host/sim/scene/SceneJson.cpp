@@ -1,5 +1,7 @@
 #include "sim/scene/SceneJson.hpp"
 
+#include "sim/scene/Printable.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,20 +16,45 @@ namespace {
 // Far more than any scene a person writes or a test makes; a larger file is a mistake, not a scene.
 constexpr off_t kMaxSceneBytes = off_t{256} << 20;
 
-using TextInput = picojson::input<std::string::const_iterator>;
-
-// picojson's reader, which also tells whether it stopped at the end of the text: there its last read
-// found nothing (a character it refused would be the one read, or put back to be read again).
-class SceneInput : public TextInput {
+// A place in the scene's text as picojson's reader walks it. The reader asks whether it is at the end of
+// the text before each byte it reads, and once there it reads nothing more: the first answer yes is kept
+// in `*endReached`, so that a syntax error can tell a text that stops early from a byte the reader refused
+// (that one was read, or put back to be read again, and the end not reached).
+class TextPlace {
 public:
-    using TextInput::TextInput;
-    bool AtEnd() const { return !consumed_ && cur_ == end_; }
+    TextPlace(std::string::const_iterator at, std::string::const_iterator end, bool* endReached)
+        : at(at), end(end), endReached(endReached) {}
+
+    char operator*() const { return *at; }
+    TextPlace& operator++() {
+        ++at;
+        return *this;
+    }
+    bool operator==(const TextPlace& other) const {
+        const bool same = at == other.at;
+        *endReached = *endReached || (same && at == end);
+        return same;
+    }
+
+private:
+    std::string::const_iterator at;
+    std::string::const_iterator end;
+    bool* endReached;
 };
 
-// One reading of a text: where the reader is, and the first reason to refuse it with its line.
+using TextInput = picojson::input<TextPlace>;
+
+// One reading of a text: where the reader is, whether it reached the end of the text, and the first
+// reason to refuse it with its line.
 struct Reading {
-    explicit Reading(const std::string& text) : in(text.begin(), text.end()) {}
-    SceneInput in;
+    explicit Reading(const std::string& text)
+        : in(TextPlace(text.begin(), text.end(), &endReached),
+             TextPlace(text.end(), text.end(), &endReached)) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    bool endReached = false;
+    TextInput in;
     std::string why;
     int line = 0;
 };
@@ -118,9 +145,10 @@ std::string Near(TextInput& in) {
 }
 
 // Why the reader stopped where it did not refuse a value itself.
-std::string SyntaxError(SceneInput& in) {
+std::string SyntaxError(Reading& reading) {
+    TextInput& in = reading.in;
     const std::string line = std::to_string(in.line());
-    if (in.AtEnd())
+    if (reading.endReached)
         return "the file ends early, inside the scene's value (line " + line + ")";
     const std::string near = Near(in);
     if (near.empty())
@@ -128,58 +156,7 @@ std::string SyntaxError(SceneInput& in) {
     return "syntax error at line " + line + " near: " + near;
 }
 
-// Whether the byte starts a character of printable UTF-8 text (no control character of either range)
-// that `text` holds whole from `at`; answers its length in bytes, 0 if it does not.
-std::size_t PrintableCharacter(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-    // The second byte's range excludes overlong forms, surrogates and code points beyond U+10FFFF.
-    unsigned char low = 0x80, high = 0xBF;
-    std::size_t size = 0;
-    if (lead == 0xC2) {
-        size = 2;
-        low = 0xA0; // U+0080 to U+009F are control characters
-    } else if (lead >= 0xC3 && lead <= 0xDF) {
-        size = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        size = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        size = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (size == 0 || at + size > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < size; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    return size;
-}
-
 } // namespace
-
-std::string PrintableText(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size = PrintableCharacter(text, at);
-        if (size > 0) {
-            out.append(text, at, size);
-            at += size;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(text[at++]);
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-    }
-    return out;
-}
 
 bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* error) {
     if (text.find_first_not_of(" \t\n\r") == std::string::npos) {
@@ -196,7 +173,7 @@ bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* 
         return false;
     }
     if (!parsed) {
-        *error = "not valid JSON: " + PrintableText(SyntaxError(reading.in));
+        *error = "not valid JSON: " + PrintableText(SyntaxError(reading));
         return false;
     }
     reading.in.skip_ws();

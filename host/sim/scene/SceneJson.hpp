@@ -7,6 +7,7 @@
 // can hold. Only regular files are read: a FIFO, a device or a directory is refused before any byte is read.
 
 #include "picojson.h"
+#include "sim/scene/Printable.hpp" // PrintableText, for the messages about a scene
 
 #include <string>
 #include <sys/stat.h>
@@ -20,11 +21,6 @@ constexpr int kMaxSceneNesting = 64;
 // "not valid JSON: the key 'id' is given twice in one object (line 3)", "not valid JSON: the file ends
 // early, inside the scene's value (line 2)"; the scene's own bytes in it are made printable.
 bool ReadSceneJson(const std::string& text, picojson::value* root, std::string* error);
-
-// The text as a message may show it: every byte that is not printable text (a control character, a byte
-// that is not part of a whole UTF-8 character) written as \xNN, so that a scene puts no raw bytes on a
-// terminal and its message stays one line.
-std::string PrintableText(const std::string& text);
 
 // Reads a whole regular file. On failure `error` is one line: "PATH: reason". `file`, when given, is what
 // the descriptor that was read shows: the very file read, whatever the path names later.
