@@ -140,4 +140,23 @@ TEST_F(RunnerTest, AWallThatGetsNoTileShowsWhyInThePrintedReport) {
     EXPECT_EQ(run.out.find("tile-"), std::string::npos) << run.out;
 }
 
+// Ids come from the scene: an escape sequence or a C1 control in one reaches the terminal escaped, with
+// the account's lines intact, while the report keeps the id exact.
+TEST_F(RunnerTest, TheAccountEscapesWhatIsNotPrintableAndTheReportKeepsItExact) {
+    const std::string scene = Write("ids.json", R"({"elements": [
+        {"id": "w", "type": "wall", "begin": [0, 0], "end": [5, 0]},
+        {"id": "d\u001b[31m\u009b\u00e9", "type": "door", "wall": "w", "at": 1, "width": 0.9, "height": 2.1}],
+        "script": [{"do": "select", "ids": ["w"]}]})");
+    RunResult run = Runner("run " + scene + " --json " + dir + "/report.json", dir + "/err");
+    ASSERT_EQ(run.exitCode, 0) << ReadAll(dir + "/err");
+    EXPECT_NE(run.out.find("\n  d\\x1B[31m\\xC2\\x9B\xC3\xA9 (door)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    picojson::value report;
+    ASSERT_EQ(picojson::parse(report, ReadAll(dir + "/report.json")), "");
+    const auto& elements = report.get("elements").get<picojson::array>();
+    EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const picojson::value& e) {
+        return e.get("id").get<std::string>() == "d\x1b[31m\xC2\x9B\xC3\xA9";
+    }));
+}
+
 } // namespace
