@@ -4,6 +4,7 @@
 // run reads (the add-on) or prints on (a standard stream that is a file) are refused before anything plays.
 
 #include "RunnerKit.hpp"
+#include "TiledRoomScene.hpp"
 
 #include "picojson.h"
 
@@ -33,24 +34,7 @@ using runnerkit::ReadAll;
 
 const char* const kEarlierReport = "an earlier report";
 
-// A tiled room, then `edits` edits of one wall: a run long enough to be stopped in its play, with a report
-// of a few megabytes.
-std::string LongScene(int edits) {
-    std::string scene = R"({"libraries": ["lumra_Tiling"], "elements": [
-      {"id": "south", "type": "wall", "begin": [0, 0], "end": [5, 0]},
-      {"id": "east", "type": "wall", "begin": [5, 0], "end": [5, 4]},
-      {"id": "north", "type": "wall", "begin": [5, 4], "end": [0, 4]},
-      {"id": "west", "type": "wall", "begin": [0, 4], "end": [0, 0]}],
-     "script": [{"do": "select", "ids": ["south", "east", "north", "west"]},
-      {"do": "menu", "item": "Tile selected items", "answers": [{"dialog": "settings", "ok": true},
-        {"dialog": "point", "click": [2.5, 0.6]}, {"dialog": "point", "click": [4.5, 2.0]},
-        {"dialog": "point", "click": [2.5, 3.5]}, {"dialog": "point", "click": [0.5, 2.0]},
-        {"dialog": "settings", "ok": true}]})";
-    for (int i = 0; i < edits; ++i)
-        scene += i % 2 == 0 ? R"(, {"do": "edit", "id": "south", "set": {"begin": [-1, 0]}})"
-                            : R"(, {"do": "edit", "id": "south", "set": {"begin": [0, 0]}})";
-    return scene + "]}";
-}
+using testkit::TiledRoomScene;
 
 const char* const kAboutScene =
     R"({"script": [{"do": "menu", "item": "About...", "answers": [{"dialog": "about"}]}]})";
@@ -90,7 +74,8 @@ class RunnerInterruption : public runnerkit::RunnerFolder {
 protected:
     void SetUp() override {
         RunnerFolder::SetUp();
-        scene = Write("long.json", LongScene(2000));
+        // Long enough to be stopped in its play, with a report of a few megabytes.
+        scene = Write("long.json", TiledRoomScene(2000));
         report = dir + "/report.json";
         debug = dir + "/debug.txt";
     }
