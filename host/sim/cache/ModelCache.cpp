@@ -280,7 +280,10 @@ std::optional<Result> ModelCache::Cached(const API_Guid& guid, std::optional<Res
         Recorder recorder(index);
         result = compute(recorder, *wall);
         entry->*slot = result;
-        if (Consulted(guid, recorder.Seen()))
+        // A wall first seen here and found changed in place drops, once brought in line, what was made
+        // from its stale record: the whole entry, or the relation lists alone where it takes part at
+        // neither end (InvalidateNear). Only a result the entry still holds stands.
+        if (Consulted(guid, recorder.Seen()) && entry->*slot)
             break;
     }
     return result;
