@@ -46,6 +46,23 @@ std::vector<API_Guid> Related(const API_Guid& wall) {
     return out;
 }
 
+// A wall's relation lists (begin, end, reference side, opposite side, other), by the walls' ids.
+std::vector<std::vector<std::string>> ListsById(TestHost& t, const API_Guid& wall) {
+    API_WallRelation rel{};
+    EXPECT_EQ(HostGetRelationData(wall, API_WallID, &rel, 0), NoError);
+    std::vector<std::vector<std::string>> out;
+    for (auto [list, count] :
+         {std::make_pair(rel.conBeg, rel.nConBeg), std::make_pair(rel.conEnd, rel.nConEnd),
+          std::make_pair(rel.conRef, rel.nConRef), std::make_pair(rel.conOpp, rel.nConOpp),
+          std::make_pair(rel.conOther, rel.nConOther)}) {
+        out.emplace_back();
+        for (Int32 i = 0; i < count; ++i)
+            out.back().push_back(t.Project().Find((*list)[i].guid)->id);
+    }
+    HostDisposeRelationData(&rel);
+    return out;
+}
+
 struct RenewCase {
     const char* name;
     std::function<void(TestHost&)> change;
@@ -151,6 +168,64 @@ TEST(ModelCache, ALeavingCornerWallChangesItsMitredNeighbour) {
     EXPECT_EQ(sim::LeaveAndFindChanged(t.Project(), t.Model(), {c}), std::vector<API_Guid>{a});
     EXPECT_EQ(sim::LeaveAndFindChanged(t.Project(), t.Model(), {win}), std::vector<API_Guid>{a})
         << "a wall changes with a window of its that goes";
+}
+
+// A neighbour changed in place without telling, where the wall's kept results were not made from it (it
+// takes part at neither of the wall's ends): the wall's relation lists, made from every wall near it, see
+// it first with the record the index still holds. The first answer already is the one a project opened
+// fresh with the changed walls gives.
+TEST(ModelCache, RelationListsAskedAfterANeighbourChangedInPlaceWithoutTellingAreRightAtOnce) {
+    const struct {
+        const char* name;
+        std::function<void(sim::Element&)> change;
+    } changes[] = {
+        {"x moved far away",
+         [](sim::Element& x) {
+             x.record.wall.begC = {2.5, 13};
+             x.record.wall.endC = {2.5, 10};
+         }},
+        {"x drawn back off a's face",
+         [](sim::Element& x) {
+             x.record.wall.endC = {2.5, 0.5};
+         }},
+        {"x run on through a: near a still, in another list",
+         [](sim::Element& x) {
+             x.record.wall.endC = {2.5, -3};
+         }},
+        {"x moved to a's end",
+         [](sim::Element& x) {
+             x.record.wall.begC = {5, 3};
+             x.record.wall.endC = {5, 0};
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(TestHost&, const API_Guid&)> ask;
+    } firstAsked[] = {
+        {"nothing asked of a before", [](TestHost&, const API_Guid&) {}},
+        {"a's body asked before", [](TestHost&, const API_Guid& a) { FirstBody(a); }},
+        {"a's relation lists asked before", [](TestHost& t, const API_Guid& a) { ListsById(t, a); }},
+    };
+    const char* const kA = R"({"id": "a", "type": "wall", "begin": [0, 0], "end": [5, 0]})";
+    const char* const kX = R"({"id": "x", "type": "wall", "begin": [2.5, 3], "end": [2.5, 0]})";
+    for (const auto& change : changes)
+        for (const auto& first : firstAsked) {
+            SCOPED_TRACE(std::string(change.name) + ", " + first.name);
+            std::vector<std::vector<std::string>> expected;
+            {
+                TestHost fresh;
+                const API_Guid a = fresh.Add(kA);
+                fresh.Add(kX, change.change);
+                expected = ListsById(fresh, a);
+            }
+            TestHost t;
+            const API_Guid a = t.Add(kA);
+            t.Add(kX);
+            first.ask(t, a);
+            change.change(t.Get("x"));
+            EXPECT_EQ(ListsById(t, a), expected) << "first answer";
+            EXPECT_EQ(ListsById(t, a), expected) << "second answer";
+        }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "api/APIErrors.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace sim {
@@ -42,18 +43,6 @@ bool SamePolygon(const Polygon& a, const Polygon& b) {
             return false;
     return a.arcs.empty() ||
            std::memcmp(a.arcs.data(), b.arcs.data(), a.arcs.size() * sizeof(API_PolyArc)) == 0;
-}
-
-// A wall's footprint (and its outline and bodies, which follow it) is made from the walls that take part
-// at its ends alone (CutEnd): a changed wall near it that takes part at neither end, in the record it had
-// or has (the index answers it at an end wherever its bounds meet that end), leaves it as it is.
-bool TakesPartAtEnds(const plan::WallShape& changed, const PlanBox& bounds, const WallInput& wall) {
-    if (!wall.cleanup || !plan::WallShape(wall.wall).Valid())
-        return false;
-    for (const API_Coord& p : {wall.wall.begC, wall.wall.endC})
-        if (bounds.Meets(PlanBox{p, p}, kJoinTolerance) && plan::TakesPartAt(changed, p))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -101,7 +90,9 @@ void ModelCache::Invalidate(const API_Guid& guid) {
 
 // Everything a wall answers is made from the walls whose drawn bounds meet its own (its plan asks at its
 // ends, its connections clean its neighbours up with those same walls only, its body follows its plan),
-// so a wall added, changed or removed changes the answers of the walls near it and of no others. Only
+// so a wall added, changed or removed changes the answers of the walls near it and of no others; and their
+// footprints (with the outlines and bodies that follow them) only where it takes part at one of their
+// ends, in the record it had or has (plan::TakesPartAtEnds): the others lose their relation lists alone. Only
 // walls that hold answers are looked at: a wall whose answers are not kept has nothing to lose, which
 // keeps adding walls where they crowd together (a project being opened) free of work per neighbour.
 // Called with the wall's record as it was and again as it is, while the index holds that record.
@@ -112,8 +103,10 @@ void ModelCache::InvalidateNear(const API_Guid& guid) {
         return;
     const plan::WallShape changed(index.Find(guid)->wall);
     std::vector<std::pair<API_Guid, bool>> near;
-    for (const WallInput* w : answered.Near(story, box))
-        near.emplace_back(w->guid, TakesPartAtEnds(changed, box, *w));
+    for (const WallInput* w : answered.Near(story, box)) {
+        const std::array<bool, 2> ends = plan::TakesPartAtEnds(changed, story, box, *w);
+        near.emplace_back(w->guid, ends[0] || ends[1]);
+    }
     for (const auto& [n, plan] : near)
         if (plan)
             Invalidate(n);
@@ -280,7 +273,10 @@ std::optional<Result> ModelCache::Cached(const API_Guid& guid, std::optional<Res
         Recorder recorder(index);
         result = compute(recorder, *wall);
         entry->*slot = result;
-        if (Consulted(guid, recorder.Seen()))
+        // A wall first seen here and found changed in place drops, once brought in line, what was made
+        // from its stale record: the whole entry, or the relation lists alone where it takes part at
+        // neither end (InvalidateNear). Only a result the entry still holds stands.
+        if (Consulted(guid, recorder.Seen()) && entry->*slot)
             break;
     }
     return result;

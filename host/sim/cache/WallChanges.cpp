@@ -255,14 +255,20 @@ private:
         return s;
     }
 
+    // At which ends of a wall the edited wall, as it is (now) or as it was, takes part; at neither for a
+    // version that is not there or that the index does not place.
+    std::array<bool, 2> EditedAtEnds(const WallInput& w, bool now) const {
+        const Spot& spot = Edited(now).spot;
+        if (!spot.placed)
+            return {};
+        return plan::TakesPartAtEnds(now ? editedShape : earlierShape, spot.story, spot.bounds, w);
+    }
+
     // Whether the edited wall, then or now, takes part at an end of a wall.
     bool Reaches(const WallInput& w) const {
-        if (!w.cleanup || !plan::WallShape(w.wall).Valid())
-            return false;
-        for (const API_Coord& p : {w.wall.begC, w.wall.endC}) {
-            const Spot end{true, w.wall.head.floorInd, PlanBox{p, p}};
-            if ((earlier != nullptr && editedThen.spot.Near(end) && plan::TakesPartAt(earlierShape, p)) ||
-                (editedNow.spot.Near(end) && plan::TakesPartAt(editedShape, p)))
+        for (bool now : {false, true}) {
+            const std::array<bool, 2> ends = EditedAtEnds(w, now);
+            if (ends[0] || ends[1])
                 return true;
         }
         return false;
@@ -278,6 +284,8 @@ private:
         const WallInput& w = *ends->input;
         if (!w.cleanup || !plan::WallShape(w.wall).Valid())
             return;
+        if (ends != &editedThen && ends != &editedNow)
+            ends->then = EditedAtEnds(w, false);
         for (int k = 0; k < 2; ++k) {
             const API_Coord p = k == 0 ? w.wall.begC : w.wall.endC;
             const Spot at{true, w.wall.head.floorInd, PlanBox{p, p}};
@@ -291,9 +299,6 @@ private:
                 else
                     ends->parts[k].push_back(Part{x, SpotOf(*x)});
             }
-            if (ends != &editedThen && ends != &editedNow)
-                ends->then[k] =
-                    earlier != nullptr && editedThen.spot.Near(at) && plan::TakesPartAt(earlierShape, p);
         }
     }
 

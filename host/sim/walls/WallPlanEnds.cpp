@@ -312,6 +312,18 @@ bool TakesPartAt(const WallShape& other, const API_Coord& p) {
                              other.TouchesBetweenEnds(p));
 }
 
+std::array<bool, 2> TakesPartAtEnds(const WallShape& other, Int16 story, const PlanBox& bounds,
+                                    const WallInput& wall) {
+    std::array<bool, 2> at{};
+    if (!wall.cleanup || story != wall.wall.head.floorInd || !WallShape(wall.wall).Valid())
+        return at;
+    for (int k = 0; k < 2; ++k) {
+        const API_Coord& p = k == 0 ? wall.wall.begC : wall.wall.endC;
+        at[k] = bounds.Meets(PlanBox{p, p}, kJoinTolerance) && TakesPartAt(other, p);
+    }
+    return at;
+}
+
 bool CutEnd(const WallLookup& walls, const WallInput& me, const WallShape& w, bool atEnd, EndCut* cut) {
     const double q = w.EndProgress(atEnd);
     *cut = EndCut{q, q, {}};

@@ -6,6 +6,7 @@
 
 #include "sim/walls/WallPlanShape.hpp"
 
+#include <array>
 #include <vector>
 
 namespace sim::plan {
@@ -26,6 +27,14 @@ struct EndCut {
 // Whether another wall takes part in cutting a wall's end at p: it is valid, and its reference line ends
 // at p or its footprint touches p away from its ends.
 bool TakesPartAt(const WallShape& other, const API_Coord& p);
+
+// At which of a wall's ends (begin, end) another wall takes part in cutting it, as CutEnd finds the other
+// wall there: the wall is cleaned up and valid, the other wall is answered at the end point (a lookup
+// answers a wall drawn within `bounds` on `story` wherever those bounds meet the point) and takes part at
+// it. A footprint is made from the walls taking part at its ends alone: a wall that changes leaves it as it
+// is where, as it was and as it is, it takes part at neither end.
+std::array<bool, 2> TakesPartAtEnds(const WallShape& other, Int16 story, const PlanBox& bounds,
+                                    const WallInput& wall);
 
 // The cut of the wall's begin end (atEnd false) or end end, read from walls.Near at the end point (and
 // from the walls there that take part alone: the others can be left out of the answer and the cut stays
