@@ -1,7 +1,7 @@
 # Fails when an add-on build exports any symbol other than the ones the host looks up, or lacks one of
-# them. Anything else exported would be an interface by accident: other objects' lookups could bind to the
-# add-on's copy of a symbol, and a unique one (a static of an inline function) keeps the loader from ever
-# unloading the add-on.
+# them. Anything else exported would be an interface by accident, which other objects' symbol lookups could
+# bind to: the add-on's copy of a standard library template, or a unique symbol (a static of an inline
+# function), which the loader shares across everything loaded.
 #
 #   cmake -DNM=nm -DFILES="a.apx|b.apx" -DEXPORTS="f|g" -P CheckExports.cmake
 #
