@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -43,19 +42,6 @@ public:
     }
     API_WallRelation relData{};
 };
-
-// The rule for outlines of exactly four corners: the edge from the first corner when it runs along the
-// reference line, with the edge facing it; otherwise the two edges that leave the first two corners.
-void FourCornerRule(const Corners& p, const API_Coord& beg, const API_Coord& end, API_Sector sides[2]) {
-    const double a = AngleBetween2D(Difference2D(beg, end), Difference2D(p[0], p[1]));
-    if (a < 0.002 || std::fabs(a - kPi) < 0.002) {
-        sides[0] = API_Sector{p[0], p[1]};
-        sides[1] = API_Sector{p[3], p[2]};
-    } else {
-        sides[0] = API_Sector{p[0], p[3]};
-        sides[1] = API_Sector{p[1], p[2]};
-    }
-}
 
 std::string Text(const API_Sector& s) {
     std::ostringstream out;
@@ -103,14 +89,17 @@ struct Footprint {
     API_Coord At(double x, double y) const { return RotateAroundOrigin(API_Coord{x, y}, turn); }
     API_Coord Beg() const { return At(0, 0); }
     API_Coord End() const { return At(length, 0); }
+    // The corners of the four-cornered footprint: right (lo) and left (hi) at the begin and the end end.
+    API_Coord BegRight() const { return At(0, lo); }
+    API_Coord EndRight() const { return At(length, lo); }
+    API_Coord EndLeft() const { return At(length + endSlant, hi); }
+    API_Coord BegLeft() const { return At(begSlant, hi); }
     // How far the point of a pointed end reaches beyond the middle of the end's cut.
     static constexpr double kTip = 0.1;
     API_Coord Tip() const { return At(length + endSlant / 2 + kTip, (lo + hi) / 2); }
     // Counter-clockwise from the begin end's right corner, the end end pointed (where a third wall meets
     // it): five corners.
-    Corners Corners5() const {
-        return {At(0, lo), At(length, lo), Tip(), At(length + endSlant, hi), At(begSlant, hi)};
-    }
+    Corners Corners5() const { return {BegRight(), EndRight(), Tip(), EndLeft(), BegLeft()}; }
 };
 
 // Flipped walls lie on the other side of their reference line; mitres lean either way; the reference line
@@ -157,14 +146,11 @@ std::string Name(const Footprint& print, std::size_t start, bool clockwise, bool
     return name.str();
 }
 
-// The outline without its tip gets the four-corner rule's sides, and so does the pointed outline, which
-// goes by the rule of parallel edges.
-void ExpectFourCornerSidesWithAndWithoutTip(const Corners& pointed, const API_Coord& tip,
-                                            const API_Coord& beg, const API_Coord& end,
-                                            const std::string& name) {
+// The outline without its tip gets the sides wanted by the four-corner rule, and the pointed outline gets
+// the same by the rule of parallel edges.
+void ExpectSidesWithAndWithoutTip(const Corners& pointed, const API_Coord& tip, const API_Coord& beg,
+                                  const API_Coord& end, const API_Sector want[2], const std::string& name) {
     const Corners corners = Without(pointed, tip);
-    API_Sector want[2];
-    FourCornerRule(corners, beg, end, want);
     for (const Corners& listed : {corners, pointed}) {
         Outline outline(listed);
         const Picked got = PickSides(outline.relData, beg, end);
@@ -177,15 +163,28 @@ void ExpectFourCornerSidesWithAndWithoutTip(const Corners& pointed, const API_Co
 TEST(CandidateSides, StraightWallsGetTheFourCornerSidesAlsoWhenAnEndTakesACornerMore) {
     // The host starts at the begin end's right corner; every other start (but the tip, where no
     // four-cornered outline starts), the clockwise order and the reference line drawn the other way must
-    // agree too.
-    for (const Footprint& print : StraightFootprints())
-        for (bool clockwise : {false, true})
-            for (std::size_t start : {0, 1, 3, 4})
+    // give the wall's faces too. Side 1 is the face that holds the corner the outline starts at, from that
+    // corner to the face's other end; side 2 is the other face, from the same end of the wall, also where
+    // the wall leans so far that the other face's corner at that end lies farther from the first corner,
+    // along the line, than the other face's other corner.
+    for (const Footprint& print : StraightFootprints()) {
+        const struct {
+            std::size_t start; // in Corners5
+            API_Sector sides[2];
+        } firsts[] = {
+            {0, {{print.BegRight(), print.EndRight()}, {print.BegLeft(), print.EndLeft()}}},
+            {1, {{print.EndRight(), print.BegRight()}, {print.EndLeft(), print.BegLeft()}}},
+            {3, {{print.EndLeft(), print.BegLeft()}, {print.EndRight(), print.BegRight()}}},
+            {4, {{print.BegLeft(), print.EndLeft()}, {print.BegRight(), print.EndRight()}}},
+        };
+        for (const auto& first : firsts)
+            for (bool clockwise : {false, true})
                 for (bool reversed : {false, true})
-                    ExpectFourCornerSidesWithAndWithoutTip(Listed(print.Corners5(), start, clockwise),
-                                                           print.Tip(), reversed ? print.End() : print.Beg(),
-                                                           reversed ? print.Beg() : print.End(),
-                                                           Name(print, start, clockwise, reversed));
+                    ExpectSidesWithAndWithoutTip(Listed(print.Corners5(), first.start, clockwise),
+                                                 print.Tip(), reversed ? print.End() : print.Beg(),
+                                                 reversed ? print.Beg() : print.End(), first.sides,
+                                                 Name(print, first.start, clockwise, reversed));
+    }
 }
 
 // An outline with its arcs, and the reference line it is read against.
@@ -197,48 +196,97 @@ struct OutlineCase {
     API_Coord end;
 };
 
+// A four-cornered outline with its arcs, the reference line it is read against and the sides it gives.
+struct FourCornerCase {
+    const char* name;
+    Corners corners;
+    std::vector<API_PolyArc> arcs;
+    API_Coord beg;
+    API_Coord end;
+    API_Sector side1;
+    API_Sector side2;
+};
+
 TEST(CandidateSides, EveryFourCornerOutlineGoesByTheFourCornerRuleWhateverItsEdges) {
-    // A wall curved from (0, 0) to (6, 0), 0.3 thick, its reference line (the chord) on its left face.
+    // A wall curved from (0, 0) to (6, 0), 0.3 thick, its reference line (the chord) on its left face: its
+    // sides are the chords of its faces.
     const Corners curved{{0, -0.3}, {6, -0.3}, {6, 0}, {0, 0}};
-    const OutlineCase cases[] = {
+    const API_Sector rightChord{{0, -0.3}, {6, -0.3}};
+    const API_Sector leftChord{{0, 0}, {6, 0}};
+    const FourCornerCase cases[] = {
         {"mitred, the first edge along the line",
          {{-0.3, -0.3}, {5.3, -0.3}, {5, 0}, {0, 0}},
          {},
          {0, 0},
-         {5, 0}},
+         {5, 0},
+         {{-0.3, -0.3}, {5.3, -0.3}},
+         {{0, 0}, {5, 0}}},
         {"mitred, listed from the begin end's left corner",
          {{0, 0}, {-0.3, -0.3}, {5.3, -0.3}, {5, 0}},
          {},
          {0, 0},
-         {5, 0}},
-        {"a curved wall: both long edges are arcs", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {0, 0}, {6, 0}},
-        {"curved the other way", curved, {{1, 2, -0.3}, {3, 4, 0.3}}, {0, 0}, {6, 0}},
-        {"one long edge an arc", curved, {{3, 4, 0.2}}, {0, 0}, {6, 0}},
-        {"every edge an arc", curved, {{1, 2, 0.3}, {2, 3, 0.1}, {3, 4, -0.3}, {4, 5, -0.1}}, {0, 0}, {6, 0}},
-        {"the reference line drawn the other way", curved, {{1, 2, 0.3}, {3, 4, -0.3}}, {6, 0}, {0, 0}},
+         {5, 0},
+         {{0, 0}, {5, 0}},
+         {{-0.3, -0.3}, {5.3, -0.3}}},
+        {"a curved wall: both long edges are arcs",
+         curved,
+         {{1, 2, 0.3}, {3, 4, -0.3}},
+         {0, 0},
+         {6, 0},
+         rightChord,
+         leftChord},
+        {"curved the other way", curved, {{1, 2, -0.3}, {3, 4, 0.3}}, {0, 0}, {6, 0}, rightChord, leftChord},
+        {"one long edge an arc", curved, {{3, 4, 0.2}}, {0, 0}, {6, 0}, rightChord, leftChord},
+        {"every edge an arc",
+         curved,
+         {{1, 2, 0.3}, {2, 3, 0.1}, {3, 4, -0.3}, {4, 5, -0.1}},
+         {0, 0},
+         {6, 0},
+         rightChord,
+         leftChord},
+        {"the reference line drawn the other way",
+         curved,
+         {{1, 2, 0.3}, {3, 4, -0.3}},
+         {6, 0},
+         {0, 0},
+         rightChord,
+         leftChord},
         {"listed from an end corner: the edges leaving corners 1 and 2",
          {{6, -0.3}, {6, 0}, {0, 0}, {0, -0.3}},
          {{2, 3, -0.3}, {4, 5, 0.3}},
          {0, 0},
-         {6, 0}},
+         {6, 0},
+         {{6, -0.3}, {0, -0.3}},
+         {{6, 0}, {0, 0}}},
         {"turned and mitred, the long edges arcs",
          {{0.3, 1.3}, {0.3, 7.0}, {0, 7.3}, {0, 1}},
          {{1, 2, -0.5}, {3, 4, 0.5}},
          {0, 1},
-         {0, 7}},
+         {0, 7},
+         {{0.3, 1.3}, {0.3, 7.0}},
+         {{0, 1}, {0, 7.3}}},
         // Outlines no wall of the host has: the rule still reads their corners alone.
-        {"no edge runs along the line", {{0, 0}, {3, -1}, {6, 0}, {3, 1}}, {{1, 2, 0.2}}, {0, 0}, {6, 0}},
-        {"a reference line without length", curved, {}, {2, 0}, {2, 0}},
+        {"no edge runs along the line",
+         {{0, 0}, {3, -1}, {6, 0}, {3, 1}},
+         {{1, 2, 0.2}},
+         {0, 0},
+         {6, 0},
+         {{0, 0}, {3, 1}},
+         {{3, -1}, {6, 0}}},
+        // No direction to measure against: the first edge counts as running along it.
+        {"a reference line without length", curved, {}, {2, 0}, {2, 0}, rightChord, leftChord},
+        // Too long to measure an angle: the first edge counts as running across.
         {"coordinates whose squares overflow",
          {{0, -3e200}, {6e200, -3e200}, {6e200, 0}, {0, 0}},
          {},
          {0, 0},
-         {6e200, 0}},
+         {6e200, 0},
+         {{0, -3e200}, {0, 0}},
+         {{6e200, -3e200}, {6e200, 0}}},
     };
     for (const auto& c : cases) {
         Outline outline(c.corners, c.arcs);
-        API_Sector want[2];
-        FourCornerRule(c.corners, c.beg, c.end, want);
+        const API_Sector want[2] = {c.side1, c.side2};
         const Picked got = PickSides(outline.relData, c.beg, c.end);
         ASSERT_TRUE(got.qualified) << c.name;
         ExpectSameSides(got.sides, want, c.name);

@@ -12,9 +12,24 @@
 #include "picojson.h"
 
 #include <map>
+#include <ostream>
 #include <random>
 
 using namespace walltest;
+
+namespace sim::plan {
+
+// A cut as a failed comparison shows it: every digit, since cuts compare exactly.
+void PrintTo(const EndCut& cut, std::ostream* out) {
+    const std::streamsize precision = out->precision(17);
+    *out << "{qLo " << cut.qLo << ", qHi " << cut.qHi << ", middle [";
+    for (std::size_t i = 0; i < cut.middle.size(); ++i)
+        *out << (i == 0 ? "" : ", ") << "(" << cut.middle[i].x << ", " << cut.middle[i].y << ")";
+    *out << "]}";
+    out->precision(precision);
+}
+
+} // namespace sim::plan
 
 namespace {
 
@@ -535,12 +550,7 @@ TEST(WallChanges, AnEndIsCutFromTheWallsTakingPartThereAlone) {
             sim::plan::EndCut all, partsOnly;
             const bool made = sim::plan::CutEnd(walls, w, shape, atEnd, &all);
             ASSERT_EQ(sim::plan::CutEnd(parts, w, shape, atEnd, &partsOnly), made);
-            EXPECT_EQ(partsOnly.qLo, all.qLo);
-            EXPECT_EQ(partsOnly.qHi, all.qHi);
-            ASSERT_EQ(partsOnly.middle.size(), all.middle.size());
-            for (std::size_t i = 0; i < all.middle.size(); ++i)
-                EXPECT_TRUE(partsOnly.middle[i].x == all.middle[i].x &&
-                            partsOnly.middle[i].y == all.middle[i].y);
+            EXPECT_EQ(partsOnly, all);
             const API_Coord p = atEnd ? w.wall.endC : w.wall.begC;
             joints += parts.Near(w.wall.head.floorInd, sim::PlanBox{p, p}).size() > 2 ? 1 : 0;
         }
