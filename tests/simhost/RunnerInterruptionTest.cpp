@@ -70,6 +70,14 @@ pid_t Spawn(const std::vector<std::string>& args, int out, int err) {
     return pid;
 }
 
+// The names of the folder's entries.
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 class RunnerInterruption : public runnerkit::RunnerFolder {
 protected:
     void SetUp() override {
@@ -82,12 +90,9 @@ protected:
     // Names in the folder other than the scene, the report, the debug file and the runner's standard
     // error: whatever a run left behind.
     std::set<std::string> Strays() const {
-        std::set<std::string> strays;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "long.json" && name != "report.json" && name != "debug.txt" && name != "err")
-                strays.insert(name);
-        }
+        std::set<std::string> strays = Names(dir);
+        for (const char* own : {"long.json", "report.json", "debug.txt", "err"})
+            strays.erase(own);
         return strays;
     }
     // The earlier report or a whole new one; anything else is a report lost.
@@ -249,14 +254,8 @@ TEST_F(RunnerReportPlace, TheReportReplacesTheFileAtTheEndOfItsLinksAndWritesPip
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
 
-    const std::set<std::string> left = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.insert(entry.path().filename().string());
-        return names;
-    }();
-    EXPECT_EQ(left, (std::set<std::string>{"about.json", "err", "expected.json", "fifo", "kept.json",
-                                           "link.json"}));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"about.json", "err", "expected.json", "fifo", "kept.json",
+                                                 "link.json"}));
 }
 
 // What the run reads, and a standard stream that is a file, are no output's to write over. With --quiet
